@@ -1,0 +1,11 @@
+// kelvor: the whole interface.
+#ifndef KELVOR_KELVOR_H
+#define KELVOR_KELVOR_H
+
+#include "kelvor/foundation.h"
+#include "kelvor/matrix.h"
+#include "kelvor/box.h"
+#include "kelvor/outline.h"
+#include "kelvor/implicit.h"
+
+#endif  // KELVOR_KELVOR_H

@@ -1,0 +1,20 @@
+// The library's numeric helpers, shared by every family.
+#ifndef KELVOR_SRC_FOUNDATION_NUMERIC_H
+#define KELVOR_SRC_FOUNDATION_NUMERIC_H
+
+#include <bit>
+#include <cstdint>
+
+namespace kelvor::detail {
+
+// The one double-to-float narrowing of the library: round to nearest, ties to even. Every
+// value stored into a record, and every intermediate defined as a float, passes through here,
+// so `grep RoundToFloat` lists the rounding points.
+inline float RoundToFloat(double v) { return static_cast<float>(v); }
+
+inline std::uint32_t FloatBits(float v) { return std::bit_cast<std::uint32_t>(v); }
+inline float FloatFromBits(std::uint32_t w) { return std::bit_cast<float>(w); }
+
+}  // namespace kelvor::detail
+
+#endif  // KELVOR_SRC_FOUNDATION_NUMERIC_H
