@@ -15,7 +15,10 @@ set(exported)
 foreach(line IN LISTS nm_lines)
   # "<address> <type> <demangled name>"
   if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
-    list(APPEND exported "${CMAKE_MATCH_1}")
+    # AddressSanitizer adds an __odr_asan.<name> marker for every exported variable.
+    if(NOT CMAKE_MATCH_1 MATCHES "^__odr_asan")
+      list(APPEND exported "${CMAKE_MATCH_1}")
+    endif()
   endif()
 endforeach()
 

@@ -18,7 +18,13 @@ struct Box { float l, t, r, b; };
 // pair, from four float intermediates.
 Point Store(double x, double y) { return Point{static_cast<float>(x), static_cast<float>(y)}; }
 
-__attribute__((noipa)) void EllipsePoint(Point* out, const Box* box, float angle) {
+// noipa keeps GCC from specialising the function for the test's constant box.
+#if defined(__clang__)
+__attribute__((noinline))
+#else
+__attribute__((noipa))
+#endif
+void EllipsePoint(Point* out, const Box* box, float angle) {
   const auto cx = static_cast<float>((double(box->l) + double(box->r)) * 0.5);
   const auto cy = static_cast<float>((double(box->t) + double(box->b)) * 0.5);
   const auto rx = static_cast<float>((double(box->r) - double(box->l)) * 0.5);
