@@ -16,8 +16,9 @@ foreach(line IN LISTS nm_lines)
   # "<address> <type> <demangled name>"
   if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
     # AddressSanitizer adds an __odr_asan.<name> marker for every exported variable.
-    if(NOT CMAKE_MATCH_1 MATCHES "^__odr_asan")
-      list(APPEND exported "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_1}")
+    if(NOT name MATCHES "^__odr_asan")
+      list(APPEND exported "${name}")
     endif()
   endif()
 endforeach()
