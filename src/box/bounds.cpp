@@ -1,0 +1,64 @@
+// The empty box, bounding boxes grown point by point, the centre, moving a box and the strict
+// point test.
+#include "foundation/numeric.h"
+#include "kelvor/box.h"
+
+using kelvor::detail::RoundToFloat;
+
+namespace {
+
+// Strictly between the edges a and b of one axis, in whichever order they stand. The first
+// branch is taken when a >= b does not hold, which includes a NaN edge: then v must exceed a
+// and fail v >= b, so a NaN in a excludes every v while a NaN in b only leaves v > a.
+bool StrictlyBetween(double v, double a, double b) {
+  if (!(a >= b)) return v > a && !(v >= b);
+  return v > b && v < a;
+}
+
+}  // namespace
+
+void boxInit(_tagAARect* box) {
+  // The host may have written either variable since the last call: read both now.
+  const float inf = posInf;
+  const float neg = negInf;
+  box->left = inf;
+  box->top = inf;
+  box->right = neg;
+  box->bottom = neg;
+}
+
+void boxIncludePoint(_tagAARect* box, _tagPoint* p) {
+  // Coordinates are copied, never computed, so they stay floats: a trip through double would
+  // quiet a signalling NaN. Comparing floats directly is exact.
+  const float x = p->x;
+  const float y = p->y;
+  // Four independent tests in this order. The left and top tests are written as "not >=" so
+  // that a NaN coordinate replaces left/top (never right/bottom), and a NaN already in left or
+  // top is replaced by the next coordinate. Pinned by the BoxIncludePoint Nan* tests.
+  if (x > box->right) box->right = x;
+  if (!(x >= box->left)) box->left = x;
+  if (y > box->bottom) box->bottom = y;
+  if (!(y >= box->top)) box->top = y;
+}
+
+void boxCenter(_tagAARect* box, _tagPoint* p) {
+  const double l = box->left, t = box->top, r = box->right, b = box->bottom;
+  // The sums are formed in double: 3e38 + 3e38 does not overflow, so the centre stays 3e38.
+  p->x = RoundToFloat((l + r) * 0.5);
+  p->y = RoundToFloat((t + b) * 0.5);
+}
+
+void boxOffset(_tagAARect* box, _tagPoint* p) {
+  const double dx = p->x, dy = p->y;
+  const double l = box->left, t = box->top, r = box->right, b = box->bottom;
+  box->left = RoundToFloat(l + dx);
+  box->top = RoundToFloat(t + dy);
+  box->right = RoundToFloat(r + dx);
+  box->bottom = RoundToFloat(b + dy);
+}
+
+bool boxPtIn(_tagAARect* box, _tagPoint* p) {
+  const double x = p->x, y = p->y;
+  const double l = box->left, t = box->top, r = box->right, b = box->bottom;
+  return StrictlyBetween(x, l, r) && StrictlyBetween(y, t, b);
+}
