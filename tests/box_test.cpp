@@ -6,6 +6,17 @@
 #include <random>
 #include <string>
 
+#if defined(_WIN32)
+// There the integer rectangle is the platform's own record.
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  ifndef NOMINMAX
+#    define NOMINMAX
+#  endif
+#  include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "kelvor/box.h"

@@ -1,11 +1,11 @@
 // Conversions between a box and the platform's integer rectangle.
 #include <cstdint>
-#include <limits>
 
 #if defined(_WIN32)
 // tagRECT is the platform's own record there.
-#  define WIN32_LEAN_AND_MEAN
-#  define NOMINMAX
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
 #  include <windows.h>
 #endif
 
@@ -26,8 +26,8 @@ float EdgeFromInt(std::int32_t v) { return RoundToFloat(double(v)); }
 // Pinned by Box2Rect.SaturatesOutsideInt32.
 std::int32_t EdgeToInt(double v) {
   if (v != v) return 0;
-  if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  if (v >= 2147483648.0) return std::numeric_limits<std::int32_t>::max();
+  if (v <= -2147483648.0) return INT32_MIN;
+  if (v >= 2147483648.0) return INT32_MAX;
   return static_cast<std::int32_t>(v);  // truncates toward zero
 }
 
