@@ -9,23 +9,38 @@
 
 #include "kelvor/foundation.h"
 
-// The ellipse inscribed in the box: 13 points, 4 parts, clockwise from the leftmost point.
+// The ellipse inscribed in the box: 13 points, 4 quarter parts with inner points at kappa of
+// the radius, clockwise from the leftmost point back to it. A mirrored box (left > right or
+// top > bottom) gives the mirrored outline; a zero-width or zero-height box a flat one.
 KELVOR_API void BezierEllipse(_tagPoint* pts, _tagAARect* box);
-// The upper half of the ellipse centred on the middle of the bottom edge: 7 points. Returns 0.
+// The upper half of the ellipse centred on the middle of the bottom edge (vertical radius the
+// full height): 7 points, from (left, bottom) over the top to (right, bottom). reverse writes
+// exactly the reversed list. Returns 0.
 KELVOR_API int TopHalfEllipse(_tagPoint* pts, bool reverse, _tagAARect* box);
-// The lower half of the ellipse centred on the middle of the top edge: 7 points. Returns 0.
+// The lower half of the ellipse centred on the middle of the top edge: 7 points, from
+// (right, top) under the bottom to (left, top); reverse writes the reversed list. Returns 0.
 KELVOR_API int BottomHalfEllipse(_tagPoint* pts, bool reverse, _tagAARect* box);
-// One rounded-corner quarter, 4 points: quarter 1 top-right, 2 bottom-right, 3 bottom-left,
-// any other value top-left. Returns 0.
+// One rounded-corner quarter, 4 points, clockwise: quarter 1 top-right, 2 bottom-right,
+// 3 bottom-left, any other value (0, 5, -1, ...) top-left. The ends are box corners, copied;
+// reverse writes the reversed list. Returns 0.
 KELVOR_API int RoundingQuarter(_tagPoint* pts, int quarter, bool reverse, _tagAARect* box);
 
-// The number of parts of the arc from start to end degrees, at least 1.
+// The number of parts n of the arc from start to end degrees, each under 90 degrees: a
+// negative sweep is raised once by 360 (90 -> 0 is 270 degrees); one still negative runs
+// backwards, counted by its magnitude. NaN or infinite angles give 1; n is clamped to
+// 715827882, the largest n whose 3n + 1 points an int can count.
 KELVOR_API int ArcParts(float start, float end);
-// Writes the arc of the box's ellipse from start to end degrees: 3 * ArcParts(start, end) + 1
-// points. The second argument is ignored. Returns the number of parts written.
+// Writes the arc of the box's ellipse from start to end degrees (reading deg2rad at each call)
+// as 3 * ArcParts(start, end) + 1 points and returns that part count, except when the first
+// part's ends lie within 0.001 (a point-sized box, a zero sweep): then 4 points and 1. The
+// second argument is ignored. NaN angles give 1 part of NaN points; a zero-width or
+// zero-height box keeps every point finite, on the flat ellipse. Allocates nothing.
 KELVOR_API int BezierArc(_tagPoint* pts, int unused, _tagAARect* box, float start, float end);
 
-// The quarter of RoundingQuarter with fitted inner control points: 4 points. Returns 0.
+// The quarter of RoundingQuarter (same numbers, ends, order and result) with inner control
+// points fitted through the quarter ellipse at its middle angle: 4 points, within float
+// rounding of RoundingQuarter on any box, mirrored or flat. A box under 0.001 across puts both
+// inner points at its centre. Returns 0.
 KELVOR_API int RoundingQuarter2(_tagPoint* pts, int quarter, bool reverse, _tagAARect* box);
 
 #endif  // KELVOR_OUTLINE_H

@@ -1,0 +1,113 @@
+// Closed-form ellipse pieces: the whole ellipse, the two halves and the corner quarter.
+//
+// Every quarter of an ellipse is one cubic whose inner control points sit on the end tangents
+// at kappa times the radius. Each outline is a fixed table of the box's edges, its midpoints
+// and two offsets; no trigonometry. Coordinates taken from the box are copied as floats (a
+// trip through double would quiet a signalling NaN); every other coordinate is formed in
+// double and rounded once where it is stored. R - L and B - T keep their sign, so a mirrored
+// box gives the mirrored outline from the same tables.
+#include <bit>
+#include <cstdint>
+
+#include "foundation/numeric.h"
+#include "kelvor/outline.h"
+
+namespace {
+
+using kelvor::detail::RoundToFloat;
+
+// The float nearest to 4/3 * (sqrt(2) - 1), the tangent length of a quarter circle.
+constexpr float kKappa = std::bit_cast<float>(0x3F0D6289u);      // 0.5522848
+constexpr float kHalfKappa = std::bit_cast<float>(0x3E8D6289u);  // 0.2761424, exactly kKappa / 2
+static_assert(std::bit_cast<std::uint32_t>(kKappa) == 0x3F0D6289u);
+static_assert(double(kHalfKappa) * 2.0 == double(kKappa));
+
+// The four edges, read before any point is written; copied as floats, widened for arithmetic.
+struct Edges {
+  float l, t, r, b;
+};
+
+Edges ReadBox(const _tagAARect* box) { return Edges{box->left, box->top, box->right, box->bottom}; }
+
+_tagPoint Pt(float x, float y) { return _tagPoint{x, y}; }
+
+// Writes the N points of list in order, or in exactly the reverse order.
+template <int N>
+void WriteList(_tagPoint* pts, const _tagPoint (&list)[N], bool reverse) {
+  for (int i = 0; i < N; ++i) pts[i] = list[reverse ? N - 1 - i : i];
+}
+
+}  // namespace
+
+void BezierEllipse(_tagPoint* pts, _tagAARect* box) {
+  const Edges e = ReadBox(box);
+  const double l = e.l, t = e.t, r = e.r, b = e.b;
+  const double cx = (l + r) * 0.5, cy = (t + b) * 0.5;  // 3e38 + 3e38 stays finite in double
+  const double ox = (r - l) * double(kHalfKappa), oy = (b - t) * double(kHalfKappa);
+  const float fcx = RoundToFloat(cx), fcy = RoundToFloat(cy);
+  const float above = RoundToFloat(cy - oy), below = RoundToFloat(cy + oy);
+  const float west = RoundToFloat(cx - ox), east = RoundToFloat(cx + ox);
+  const _tagPoint list[13] = {
+      Pt(e.l, fcy),  Pt(e.l, above), Pt(west, e.t), Pt(fcx, e.t),  Pt(east, e.t),
+      Pt(e.r, above), Pt(e.r, fcy),  Pt(e.r, below), Pt(east, e.b), Pt(fcx, e.b),
+      Pt(west, e.b), Pt(e.l, below), Pt(e.l, fcy),
+  };
+  WriteList(pts, list, false);
+}
+
+int TopHalfEllipse(_tagPoint* pts, bool reverse, _tagAARect* box) {
+  const Edges e = ReadBox(box);
+  const double l = e.l, t = e.t, r = e.r, b = e.b;
+  const double cx = (l + r) * 0.5;
+  const double ox = (r - l) * double(kHalfKappa), oy = (b - t) * double(kKappa);
+  const float fcx = RoundToFloat(cx), side = RoundToFloat(b - oy);
+  const float west = RoundToFloat(cx - ox), east = RoundToFloat(cx + ox);
+  const _tagPoint list[7] = {
+      Pt(e.l, e.b), Pt(e.l, side), Pt(west, e.t), Pt(fcx, e.t),
+      Pt(east, e.t), Pt(e.r, side), Pt(e.r, e.b),
+  };
+  WriteList(pts, list, reverse);
+  return 0;
+}
+
+int BottomHalfEllipse(_tagPoint* pts, bool reverse, _tagAARect* box) {
+  const Edges e = ReadBox(box);
+  const double l = e.l, t = e.t, r = e.r, b = e.b;
+  const double cx = (l + r) * 0.5;
+  const double ox = (r - l) * double(kHalfKappa), oy = (b - t) * double(kKappa);
+  const float fcx = RoundToFloat(cx), side = RoundToFloat(t + oy);
+  const float west = RoundToFloat(cx - ox), east = RoundToFloat(cx + ox);
+  const _tagPoint list[7] = {
+      Pt(e.r, e.t), Pt(e.r, side), Pt(east, e.b), Pt(fcx, e.b),
+      Pt(west, e.b), Pt(e.l, side), Pt(e.l, e.t),
+  };
+  WriteList(pts, list, reverse);
+  return 0;
+}
+
+int RoundingQuarter(_tagPoint* pts, int quarter, bool reverse, _tagAARect* box) {
+  const Edges e = ReadBox(box);
+  const double l = e.l, t = e.t, r = e.r, b = e.b;
+  const double ox = (r - l) * double(kKappa), oy = (b - t) * double(kKappa);
+  _tagPoint list[4];
+  switch (quarter) {
+    case 1:  // top-right corner, centre (L, B)
+      list[0] = Pt(e.l, e.t), list[1] = Pt(RoundToFloat(l + ox), e.t);
+      list[2] = Pt(e.r, RoundToFloat(b - oy)), list[3] = Pt(e.r, e.b);
+      break;
+    case 2:  // bottom-right corner, centre (L, T)
+      list[0] = Pt(e.r, e.t), list[1] = Pt(e.r, RoundToFloat(t + oy));
+      list[2] = Pt(RoundToFloat(l + ox), e.b), list[3] = Pt(e.l, e.b);
+      break;
+    case 3:  // bottom-left corner, centre (R, T)
+      list[0] = Pt(e.r, e.b), list[1] = Pt(RoundToFloat(r - ox), e.b);
+      list[2] = Pt(e.l, RoundToFloat(t + oy)), list[3] = Pt(e.l, e.t);
+      break;
+    default:  // 4 and every other number: top-left corner, centre (R, B)
+      list[0] = Pt(e.l, e.b), list[1] = Pt(e.l, RoundToFloat(b - oy));
+      list[2] = Pt(RoundToFloat(r - ox), e.t), list[3] = Pt(e.r, e.t);
+      break;
+  }
+  WriteList(pts, list, reverse);
+  return 0;
+}
