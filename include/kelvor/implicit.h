@@ -7,17 +7,23 @@
 
 #include "kelvor/foundation.h"
 
-// A, B, C of the curve p0, p1, p2, p3; written in that order.
+// A, B, C of the curve with control points p0..p3, written completely in that order: a matrix
+// passed for two of them ends holding the later one. The matrices are symmetric; the points
+// are only read. Degenerate curves are not rejected (see TestPtVsBezier).
 KELVOR_API void ImplicitizeBezier(_tagPoint* p0, _tagPoint* p1, _tagPoint* p2, _tagPoint* p3,
                                   _tagMatrix* a, _tagMatrix* b, _tagMatrix* c);
-// The same from four consecutive points.
+// The same from four consecutive points pts[0..3], with bit-identical matrices.
 KELVOR_API void ImplicitizeBezierV(_tagPoint* pts, _tagMatrix* a, _tagMatrix* b, _tagMatrix* c);
-// det(x*A + y*B + C) for the point p, or for (x, y).
+// det(x*A + y*B + C) for the point p, or for (x, y): zero up to rounding on the curve and its
+// continuation beyond p0 and p3, scaling as s^6 with the curve. Both overloads give the same
+// bits. When -p0 + 3p1 - 3p2 + p3 is the zero vector (a raised quadratic, a line with its
+// control points at the thirds, one repeated point) the value is zero for every point.
 KELVOR_API float TestPtVsBezier(_tagPoint* p, _tagMatrix* a, _tagMatrix* b, _tagMatrix* c);
 KELVOR_API float TestPtVsBezier(float x, float y, _tagMatrix* a, _tagMatrix* b, _tagMatrix* c);
-// The same test value computed directly from four consecutive control points.
+// The same test value computed directly from four consecutive control points pts[0..3],
+// without matrices; it agrees with TestPtVsBezier up to rounding.
 KELVOR_API float TestPtVsBezier2(float x, float y, _tagPoint* pts);
-// Runs the implicit form on fixed data; no visible effect.
+// Runs the implicit form on fixed data of its own; no effect a caller can see.
 KELVOR_API void TestAlg();
 
 #endif  // KELVOR_IMPLICIT_H
