@@ -1,0 +1,482 @@
+// Matrix construction, element-wise arithmetic, the product, Det, Inv and point mapping.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "kelvor/foundation.h"
+#include "kelvor/matrix.h"
+#include "support/bits.h"
+#include "support/matrix_cases.h"
+
+using kelvor::test::Bits;
+using kelvor::test::DrawFloat;
+using kelvor::test::DrawMatrix;
+using kelvor::test::DrawModerate;
+using kelvor::test::FromBits;
+using kelvor::test::Garbage;
+using kelvor::test::Hex;
+using kelvor::test::MatrixFromBits;
+using kelvor::test::MatrixHex;
+using kelvor::test::MatrixOf;
+using kelvor::test::ReferenceProduct;
+using kelvor::test::SameBits;
+using kelvor::test::SameFloat;
+using kelvor::test::SameFloats;
+using kelvor::test::Stored;
+
+namespace {
+
+constexpr std::uint32_t kOne = 0x3F800000;
+constexpr std::uint32_t kNegZero = 0x80000000;
+constexpr int kRandomCases = 100000;
+
+// ---- construction ----------------------------------------------------------------------------
+
+TEST(MatrixConstructors, OverwriteEveryElement) {
+  struct Case { const char* name; void (*build)(_tagMatrix*); std::uint32_t bits[9]; };
+  const Case kCases[] = {
+      {"zero", [](_tagMatrix* m) { ZeroMatrix(m); }, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"identity", [](_tagMatrix* m) { IdentityMatrix(m); },
+       {kOne, 0, 0, 0, kOne, 0, 0, 0, kOne}},
+      {"translation(3, -4)", [](_tagMatrix* m) { TranslationMatrix(m, 3, -4); },
+       {kOne, 0, 0, 0, kOne, 0, 0x40400000, 0xC0800000, kOne}},
+      {"shear(0.5, -2)", [](_tagMatrix* m) { ShearMatrix(m, 0.5f, -2); },
+       {kOne, 0x3F000000, 0, 0xC0000000, kOne, 0, 0, 0, kOne}},
+      {"scale(2, -0)", [](_tagMatrix* m) { ScaleMatrix(m, 2, -0.0f); },
+       {0x40000000, 0, 0, 0, kNegZero, 0, 0, 0, kOne}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    _tagMatrix m = Garbage();
+    c.build(&m);
+    EXPECT_TRUE(SameBits(m, MatrixFromBits(c.bits)));
+  }
+}
+
+TEST(RotationMatrix, KnownAnglesGiveResiduesOfTheFactor) {
+  // deg2rad is one ulp above pi/180, so multiples of 90 degrees leave residues.
+  struct Case { float a; std::uint32_t cos, sin; };
+  const Case kCases[] = {
+      {0, kOne, 0x00000000},             // m01 = -sin is -0
+      {30, 0x3F5DB3D7, 0x3F000001},      // 0.866025388, 0.50000006
+      {90, 0xB426EF4C, kOne},            // -1.55470104e-7, 1
+      {180, 0xBF800000, 0xB4A6EF4C},     // -1, -3.10940209e-7
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.a << " degrees");
+    _tagMatrix m = Garbage();
+    RotationMatrix(&m, c.a);
+    const std::uint32_t minusSin = c.sin ^ 0x80000000u;
+    const std::uint32_t kExpected[9] = {c.cos, minusSin, 0, c.sin, c.cos, 0, 0, 0, kOne};
+    EXPECT_TRUE(SameBits(m, MatrixFromBits(kExpected)));
+  }
+}
+
+TEST(RotationMatrix, InfiniteAngleGivesNaNInTheLinearPart) {
+  _tagMatrix m;
+  RotationMatrix(&m, FromBits(0x7F800000));
+  for (int k : {0, 1, 3, 4}) EXPECT_TRUE(std::isnan(m.m[k / 3][k % 3])) << k;
+  EXPECT_BITS(m.m[2][2], kOne);
+}
+
+// Restores an exported variable whatever the test does to it.
+class ExportedVariable : public testing::Test {
+ protected:
+  ~ExportedVariable() override { deg2rad = savedDeg2Rad_; }
+
+ private:
+  const float savedDeg2Rad_ = deg2rad;
+};
+
+TEST_F(ExportedVariable, RotationReadsDeg2RadAtEveryCall) {
+  _tagMatrix before;
+  RotationMatrix(&before, 1);
+  EXPECT_EQ(Bits(before.m[1][0]), Bits(Stored(std::sin(double(deg2rad)))));
+
+  // A host that works in radians sets the factor to 1.
+  deg2rad = 1.0f;
+  _tagMatrix after;
+  RotationMatrix(&after, 1);
+  EXPECT_EQ(Bits(after.m[1][0]), Bits(Stored(std::sin(1.0))));
+  EXPECT_EQ(Bits(after.m[0][0]), Bits(Stored(std::cos(1.0))));
+}
+
+TEST(CopyMatrix, CopiesEveryBitIntoSeparateStorage) {
+  // A signalling NaN, a negative zero, a subnormal, an infinity: none may change on the way.
+  const std::uint32_t kWords[9] = {0x7F800001, kNegZero, 0x00000001, 0xFF800000, 0x7FC12345,
+                                   0x3F800000, 0xBF000001, 0x7F7FFFFF, 0xFFFFFFFF};
+  _tagMatrix source = MatrixFromBits(kWords);
+  _tagMatrix* copy = CopyMatrix(&source);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, &source);
+  EXPECT_TRUE(SameBits(*copy, source));
+
+  copy->m[1][1] = 5;
+  EXPECT_BITS(source.m[1][1], 0x7FC12345);
+  source.m[2][2] = 7;
+  EXPECT_BITS(copy->m[2][2], 0xFFFFFFFF);
+  std::free(copy);
+}
+
+// ---- element-wise arithmetic -----------------------------------------------------------------
+
+TEST(MatrixElementwise, TreatsAllNineElementsAlike) {
+  _tagMatrix m;
+  IdentityMatrix(&m);
+  Sum(&m, 1);
+  const std::uint32_t kTwoOnDiagonal[9] = {0x40000000, kOne, kOne, kOne, 0x40000000,
+                                           kOne, kOne, kOne, 0x40000000};
+  EXPECT_TRUE(SameBits(m, MatrixFromBits(kTwoOnDiagonal)));
+
+  // The matrix minus the number, never the reverse.
+  ZeroMatrix(&m);
+  Dif(&m, 2);
+  const std::uint32_t kMinusTwo[9] = {0xC0000000, 0xC0000000, 0xC0000000, 0xC0000000, 0xC0000000,
+                                      0xC0000000, 0xC0000000, 0xC0000000, 0xC0000000};
+  EXPECT_TRUE(SameBits(m, MatrixFromBits(kMinusTwo)));
+
+  _tagMatrix a = MatrixOf(1, 2, 3, 4, 5, 6, 7, 8, 9);
+  _tagMatrix b = MatrixOf(9, 8, 7, 6, 5, 4, 3, 2, 1);
+  _tagMatrix out = Garbage();
+  Dif(&a, &b, &out);
+  EXPECT_TRUE(SameBits(out, MatrixOf(-8, -6, -4, -2, 0, 2, 4, 6, 8)));
+  Mult(&a, -0.5f, &out);
+  EXPECT_TRUE(SameBits(out, MatrixOf(-0.5f, -1, -1.5f, -2, -2.5f, -3, -3.5f, -4, -4.5f)));
+  Sum(&a, 0.5f, &out);
+  EXPECT_TRUE(SameBits(out, MatrixOf(1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f, 9.5f)));
+}
+
+// Each element is the correctly rounded float result of the one operation, and every output
+// may be the record of an input with the same bits as a separate output.
+TEST(MatrixElementwise, RoundsEachElementOnceAndAllowsAliasing) {
+  std::mt19937 rng(3001);
+  for (int i = 0; i < kRandomCases / 10; ++i) {
+    const _tagMatrix a = DrawMatrix(rng);
+    const _tagMatrix b = DrawMatrix(rng);
+    const float s = DrawFloat(rng);
+    SCOPED_TRACE(testing::Message() << "case " << i << " s " << Hex(s) << "\na\n"
+                                    << MatrixHex(a) << "\nb\n" << MatrixHex(b));
+    _tagMatrix sum, dif, prod, sumS, difS;
+    for (int k = 0; k < 9; ++k) {
+      const int r = k / 3, c = k % 3;
+      volatile float x = a.m[r][c], y = b.m[r][c], f = s;
+      sum.m[r][c] = x + y;
+      dif.m[r][c] = x - y;
+      prod.m[r][c] = f * x;
+      sumS.m[r][c] = x + f;
+      difS.m[r][c] = x - f;
+    }
+    _tagMatrix out;
+    _tagMatrix ca = a, cb = b;
+    Sum(&ca, &cb, &out);
+    ASSERT_TRUE(SameFloats(out, sum));
+    ca = a, cb = b;
+    Sum(&ca, &cb, &ca);
+    ASSERT_TRUE(SameBits(ca, out));
+    ca = a, cb = b;
+    Sum(&ca, &cb, &cb);
+    ASSERT_TRUE(SameBits(cb, out));
+    ca = a, cb = b;
+    Sum(&ca, &cb);
+    ASSERT_TRUE(SameBits(ca, out));
+
+    ca = a, cb = b;
+    Dif(&ca, &cb, &out);
+    ASSERT_TRUE(SameFloats(out, dif));
+    Dif(&ca, &cb, &cb);
+    ASSERT_TRUE(SameBits(cb, out));
+    ca = a, cb = b;
+    Dif(&ca, &cb, &ca);
+    ASSERT_TRUE(SameBits(ca, out));
+
+    ca = a;
+    Mult(&ca, s, &out);
+    ASSERT_TRUE(SameFloats(out, prod));
+    Mult(&ca, s, &ca);
+    ASSERT_TRUE(SameBits(ca, out));
+    ca = a;
+    Mult(&ca, s);
+    ASSERT_TRUE(SameBits(ca, out));
+
+    ca = a;
+    Sum(&ca, s, &out);
+    ASSERT_TRUE(SameFloats(out, sumS));
+    Sum(&ca, s);
+    ASSERT_TRUE(SameBits(ca, out));
+
+    ca = a;
+    Dif(&ca, s, &out);
+    ASSERT_TRUE(SameFloats(out, difS));
+    Dif(&ca, s, &ca);
+    ASSERT_TRUE(SameBits(ca, out));
+    ca = a;
+    Dif(&ca, s);
+    ASSERT_TRUE(SameBits(ca, out));
+  }
+}
+
+// ---- product ---------------------------------------------------------------------------------
+
+TEST(MatrixProduct, MapsByTheLeftFactorFirst) {
+  _tagMatrix t, s, out;
+  TranslationMatrix(&t, 1, 0);
+  ScaleMatrix(&s, 2, 2);
+  Mult(&t, &s, &out);  // translate, then scale
+  EXPECT_BITS(out.m[2][0], 0x40000000);
+  Mult(&s, &t, &out);  // scale, then translate
+  EXPECT_BITS(out.m[2][0], kOne);
+}
+
+TEST(MatrixProduct, AddsTheTermsInTheOrderZeroTwoOne) {
+  // Row (1, 1, 1) times the column (2^30, 2^-30, -2^30): adding the k = 0 and k = 2 terms
+  // first cancels exactly and keeps 2^-30; adding k = 1 to 2^30 first loses it.
+  _tagMatrix a = MatrixOf(1, 1, 1, 0, 0, 0, 0, 0, 0);
+  _tagMatrix b = MatrixOf(0x1p30f, 0, 0, 0x1p-30f, 0, 0, -0x1p30f, 0, 0);
+  _tagMatrix out;
+  Mult(&a, &b, &out);
+  EXPECT_BITS(out.m[0][0], 0x30800000);  // 2^-30
+}
+
+TEST(MatrixProduct, MatchesThePlainReferenceBitForBit) {
+  std::mt19937 rng(3002);
+  for (int i = 0; i < kRandomCases; ++i) {
+    _tagMatrix a = DrawMatrix(rng);
+    _tagMatrix b = DrawMatrix(rng);
+    _tagMatrix out;
+    Mult(&a, &b, &out);
+    ASSERT_TRUE(SameFloats(out, ReferenceProduct(a, b)))
+        << "case " << i << "\na\n" << MatrixHex(a) << "\nb\n" << MatrixHex(b);
+  }
+}
+
+TEST(MatrixProduct, InPlaceFormsEqualTheSeparateProduct) {
+  std::mt19937 rng(3003);
+  for (int i = 0; i < kRandomCases / 10; ++i) {
+    _tagMatrix a = DrawMatrix(rng);
+    _tagMatrix b = DrawMatrix(rng);
+    SCOPED_TRACE(testing::Message() << "case " << i << "\na\n" << MatrixHex(a) << "\nb\n"
+                                    << MatrixHex(b));
+    _tagMatrix ab, ba;
+    Mult(&a, &b, &ab);
+    Mult(&b, &a, &ba);
+    _tagMatrix m = a;
+    matrixMultByR(&m, &b);  // a * b
+    ASSERT_TRUE(SameBits(m, ab));
+    m = a;
+    matrixMultByL(&m, &b);  // b * a
+    ASSERT_TRUE(SameBits(m, ba));
+  }
+}
+
+// ---- determinant -----------------------------------------------------------------------------
+
+TEST(MatrixDeterminant, OfTheElementaryMatrices) {
+  _tagMatrix m;
+  IdentityMatrix(&m);
+  EXPECT_BITS(Det(&m), kOne);
+  ScaleMatrix(&m, 3, -0.5f);
+  EXPECT_BITS(Det(&m), 0xBFC00000);  // -1.5
+  ZeroMatrix(&m);
+  EXPECT_BITS(Det(&m), 0);
+  for (float a : {30.0f, 45.0f, 90.0f, 123.0f, -170.0f}) {
+    RotationMatrix(&m, a);
+    const float d = Det(&m);
+    EXPECT_LE(std::fabs(double(d) - 1.0), 0x1p-23) << a << " degrees: " << Hex(d);
+  }
+}
+
+// The six triple products, left to right, each (first * second) * third.
+float ReferenceDet(const _tagMatrix& m) {
+  const double m00 = m.m[0][0], m01 = m.m[0][1], m02 = m.m[0][2];
+  const double m10 = m.m[1][0], m11 = m.m[1][1], m12 = m.m[1][2];
+  const double m20 = m.m[2][0], m21 = m.m[2][1], m22 = m.m[2][2];
+  double d = (m11 * m22) * m00;
+  d = d + (m02 * m10) * m21;
+  d = d + (m01 * m12) * m20;
+  d = d - (m02 * m11) * m20;
+  d = d - (m12 * m00) * m21;
+  d = d - (m01 * m22) * m10;
+  return Stored(d);
+}
+
+TEST(MatrixDeterminant, MatchesThePlainReferenceBitForBit) {
+  std::mt19937 rng(3004);
+  for (int i = 0; i < kRandomCases; ++i) {
+    _tagMatrix m = DrawMatrix(rng);
+    const float d = Det(&m);
+    ASSERT_TRUE(SameFloat(d, ReferenceDet(m)))
+        << "case " << i << " got " << Hex(d) << "\n" << MatrixHex(m);
+  }
+}
+
+TEST(MatrixDeterminant, AddsTheTermsLeftToRightAsWritten) {
+  // The terms are 1, 2^60, 0, 2^60, 0, 0: left to right, 1 + 2^60 loses the 1 and the result
+  // is 0; an expansion by cofactors would cancel the two 2^60 first and give the true 1.
+  _tagMatrix m = MatrixOf(1, 0, 1, 0x1p30f, 1, 0, 0x1p60f, 0x1p30f, 1);
+  EXPECT_BITS(Det(&m), 0);
+}
+
+// ---- inverse ---------------------------------------------------------------------------------
+
+TEST(MatrixInverse, OfTheIdentityHasNegativeZerosInTheNegatedPositions) {
+  _tagMatrix m, out = Garbage();
+  IdentityMatrix(&m);
+  Inv(&m, &out);
+  const std::uint32_t kExpected[9] = {kOne, kNegZero, 0, kNegZero, kOne, kNegZero, 0, kNegZero, kOne};
+  EXPECT_TRUE(SameBits(out, MatrixFromBits(kExpected)));
+}
+
+TEST(MatrixInverse, OfATranslationUndoesIt) {
+  _tagMatrix m, out = Garbage();
+  TranslationMatrix(&m, 3, -4);
+  Inv(&m, &out);
+  const std::uint32_t kExpected[9] = {kOne, kNegZero, 0, kNegZero, kOne, kNegZero,
+                                      0xC0400000, 0x40800000, kOne};
+  EXPECT_TRUE(SameBits(out, MatrixFromBits(kExpected)));
+}
+
+TEST(MatrixInverse, OfASingularMatrixGivesInfinitiesAndNaNs) {
+  _tagMatrix m, out;
+  ZeroMatrix(&m);
+  Inv(&m, &out);
+  for (int k = 0; k < 9; ++k) EXPECT_TRUE(std::isnan(out.m[k / 3][k % 3])) << k;
+
+  ScaleMatrix(&m, 0, 1);
+  Inv(&m, &out);
+  EXPECT_BITS(out.m[0][0], 0x7F800000);
+  for (int k = 1; k < 9; ++k) EXPECT_TRUE(std::isnan(out.m[k / 3][k % 3])) << k;
+}
+
+_tagMatrix ReferenceInverse(const _tagMatrix& m) {
+  const double m00 = m.m[0][0], m01 = m.m[0][1], m02 = m.m[0][2];
+  const double m10 = m.m[1][0], m11 = m.m[1][1], m12 = m.m[1][2];
+  const double m20 = m.m[2][0], m21 = m.m[2][1], m22 = m.m[2][2];
+  double d = (m11 * m22) * m00;
+  d = d + (m02 * m10) * m21;
+  d = d + (m01 * m12) * m20;
+  d = d - (m02 * m11) * m20;
+  d = d - (m12 * m00) * m21;
+  d = d - (m01 * m22) * m10;
+  const double r = 1.0 / d;
+  _tagMatrix out;
+  out.m[0][0] = Stored((m11 * m22 - m12 * m21) * r);
+  out.m[0][1] = Stored(-((m01 * m22 - m02 * m21) * r));
+  out.m[0][2] = Stored((m12 * m01 - m02 * m11) * r);
+  out.m[1][0] = Stored(-((m22 * m10 - m20 * m12) * r));
+  out.m[1][1] = Stored((m22 * m00 - m02 * m20) * r);
+  out.m[1][2] = Stored(-((m12 * m00 - m02 * m10) * r));
+  out.m[2][0] = Stored((m21 * m10 - m20 * m11) * r);
+  out.m[2][1] = Stored(-((m21 * m00 - m20 * m01) * r));
+  out.m[2][2] = Stored((m11 * m00 - m01 * m10) * r);
+  return out;
+}
+
+TEST(MatrixInverse, MatchesThePlainReferenceBitForBit) {
+  std::mt19937 rng(3005);
+  for (int i = 0; i < kRandomCases; ++i) {
+    _tagMatrix m = DrawMatrix(rng);
+    _tagMatrix out;
+    Inv(&m, &out);
+    ASSERT_TRUE(SameFloats(out, ReferenceInverse(m))) << "case " << i << "\n" << MatrixHex(m);
+  }
+}
+
+// The inverse undoes the product within rounding, for affine matrices that are far from
+// singular (elements between 1/16 and 4, |det| >= 1).
+TEST(MatrixInverse, UndoesTheProductWithinRounding) {
+  std::mt19937 rng(3006);
+  int tested = 0;
+  while (tested < kRandomCases / 10) {
+    _tagMatrix m = MatrixOf(DrawModerate(rng), DrawModerate(rng), 0, DrawModerate(rng),
+                            DrawModerate(rng), 0, DrawModerate(rng), DrawModerate(rng), 1);
+    if (std::fabs(double(Det(&m))) < 1) continue;
+    ++tested;
+    _tagMatrix inv, product;
+    Inv(&m, &inv);
+    Mult(&m, &inv, &product);
+    for (int k = 0; k < 9; ++k) {
+      const double expected = k % 4 == 0 ? 1.0 : 0.0;
+      ASSERT_NEAR(product.m[k / 3][k % 3], expected, 1e-4)
+          << "element " << k << "\n" << MatrixHex(m);
+    }
+  }
+}
+
+// ---- point mapping ---------------------------------------------------------------------------
+
+TEST(PointMapping, MapsRowVectorsWithTranslationLast) {
+  // A quarter turn by hand (exact elements) and a translation: (x, y) -> (y + 10, -x + 20).
+  // The in-place form must read both coordinates before writing either.
+  _tagMatrix m = MatrixOf(0, -1, 0, 1, 0, 0, 10, 20, 1);
+  _tagPoint p = {3, 4};
+  Mult(&p, &m);
+  EXPECT_BITS(p.x, 0x41600000);  // 14
+  EXPECT_BITS(p.y, 0x41880000);  // 17
+  _tagPoint src = {3, 4}, dst = {0, 0};
+  Mult(&src, &m, &dst);
+  EXPECT_BITS(dst.x, 0x41600000);
+  EXPECT_BITS(dst.y, 0x41880000);
+  EXPECT_BITS(src.x, 0x40400000);  // the source is only read
+}
+
+void ReferenceMap(const _tagPoint& p, const _tagMatrix& m, _tagPoint* q) {
+  const double x = p.x, y = p.y;
+  q->x = Stored((y * double(m.m[1][0]) + x * double(m.m[0][0])) + double(m.m[2][0]));
+  q->y = Stored((y * double(m.m[1][1]) + x * double(m.m[0][1])) + double(m.m[2][1]));
+}
+
+// Both forms agree with the reference for every point and matrix, and the third column has
+// no influence on either.
+TEST(PointMapping, BothFormsMatchThePlainReferenceAndIgnoreTheThirdColumn) {
+  std::mt19937 rng(3007);
+  for (int i = 0; i < kRandomCases; ++i) {
+    _tagMatrix m = DrawMatrix(rng);
+    const _tagPoint p = {DrawFloat(rng), DrawFloat(rng)};
+    SCOPED_TRACE(testing::Message() << "case " << i << " point " << Hex(p.x) << ", " << Hex(p.y)
+                                    << "\n" << MatrixHex(m));
+    _tagPoint expected;
+    ReferenceMap(p, m, &expected);
+
+    _tagPoint inPlace = p;
+    Mult(&inPlace, &m);
+    ASSERT_TRUE(SameFloat(inPlace.x, expected.x) && SameFloat(inPlace.y, expected.y))
+        << Hex(inPlace.x) << ", " << Hex(inPlace.y);
+
+    _tagPoint source = p, separate;
+    Mult(&source, &m, &separate);
+    ASSERT_EQ(Bits(separate.x), Bits(inPlace.x));
+    ASSERT_EQ(Bits(separate.y), Bits(inPlace.y));
+
+    m.m[0][2] = DrawFloat(rng);
+    m.m[1][2] = FromBits(0x7FC00000);
+    m.m[2][2] = 0;
+    _tagPoint again = p;
+    Mult(&again, &m);
+    ASSERT_EQ(Bits(again.x), Bits(inPlace.x));
+    ASSERT_EQ(Bits(again.y), Bits(inPlace.y));
+  }
+}
+
+TEST(MatrixClearTranslation, ZeroesTheTranslationAndKeepsTheRest) {
+  _tagMatrix m;
+  TranslationMatrix(&m, 3, -4);
+  matrixClearTranslation(&m);
+  _tagMatrix identity;
+  IdentityMatrix(&identity);
+  EXPECT_TRUE(SameBits(m, identity));
+
+  m = Garbage();
+  const _tagMatrix before = m;
+  matrixClearTranslation(&m);
+  EXPECT_BITS(m.m[2][0], 0);
+  EXPECT_BITS(m.m[2][1], 0);
+  m.m[2][0] = before.m[2][0];
+  m.m[2][1] = before.m[2][1];
+  EXPECT_TRUE(SameBits(m, before));  // m[2][2] included
+}
+
+}  // namespace
