@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Turns the JSON of kelvor-bench into bench/RESULTS.md (printed to stdout).
+
+Every figure in the output comes from the JSON given on the command line: the median over the
+repetitions of the time per iteration, divided by the operations per iteration.
+"""
+import json
+import os
+import platform
+import subprocess
+import sys
+
+CASES = [
+    ("MapPoint", "1. Map 1,000 points through one matrix, one call per point", "one point",
+     "`Mult(P, M, Q)`; cairo `cairo_matrix_transform_point`; AGG `trans_affine::transform`; "
+     "lib2geom `Point * Affine`; Qt `QTransform::map(x, y, &x, &y)`."),
+    ("MapPointInPlace", "1b. Map 1,000 points in place (one-record call)", "one point", "`Mult(P, M)`."),
+    ("Product", "2. Product of two matrices", "one product (64 pairs per iteration)",
+     "`Mult(A, B, Out)`; `cairo_matrix_multiply`; `trans_affine::multiply`; `Affine * Affine`; "
+     "`QTransform * QTransform`."),
+    ("Inverse", "3. Inverse", "one inverse (64 matrices per iteration)",
+     "`Inv`; `cairo_matrix_invert` on a copy; `trans_affine::invert` on a copy; `Affine::inverse`; "
+     "`QTransform::inverted`."),
+    ("Compose", "4. Compose from parameters and take apart", "one compose plus one decompose (64 per iteration)",
+     "`Transform2Matrix` + `Matrix2Transform`. cairo: `cairo_matrix_init_scale`, `cairo_matrix_init` (shear), "
+     "`cairo_matrix_init_rotate`, `cairo_matrix_init_translate` and three `cairo_matrix_multiply`; cairo has no "
+     "decomposition, so the nearest is `cairo_matrix_transform_distance` of the unit vectors with `hypot` and "
+     "`atan2`. AGG: `trans_affine_scaling` * shear * `trans_affine_rotation` * `trans_affine_translation`, "
+     "taken apart with `rotation()`, `scaling()` and `translation()`. lib2geom: `Scale * Affine * Rotate * "
+     "Translate`, taken apart with `expansionX/Y()`, `translation()` and `atan2` of the first row (it has no "
+     "angle of its own). Qt: `fromScale * QTransform * rotate * fromTranslate`, taken apart by hand as for cairo. "
+     "The shears of the inputs are zero (the shear matrix is still built and multiplied by everyone) so that "
+     "every decomposition means the same and can be checked."),
+    ("Ellipse", "5. Full ellipse outline into the caller's point array", "one ellipse (16 boxes per iteration)",
+     "`BezierEllipse` (13 points); AGG `bezier_arc` over 360 degrees, vertices copied out; cairo `cairo_arc` on "
+     "the unit circle under `cairo_translate`/`cairo_scale`, then `cairo_copy_path`, points copied out, path "
+     "destroyed; lib2geom `Path(Ellipse)`, each elliptical arc turned into cubics by "
+     "`cubicbezierpath_from_sbasis(arc.toSBasis(), 0.1)`; Qt `QPainterPath::addEllipse`, elements copied out."),
+    ("TopHalfEllipse", "5b. Upper half ellipse", "one half (16 boxes per iteration)", "`TopHalfEllipse` (7 points)."),
+    ("BottomHalfEllipse", "5c. Lower half ellipse", "one half (16 boxes per iteration)", "`BottomHalfEllipse` (7 points)."),
+    ("Arc30", "6a. Arc of 30 degrees (15 to 45)", "one arc (16 boxes per iteration)",
+     "`ArcParts` + `BezierArc`; AGG `bezier_arc`; cairo `cairo_arc` + `cairo_copy_path`; lib2geom "
+     "`EllipticalArc` + `cubicbezierpath_from_sbasis(..., 0.1)`; Qt `arcMoveTo` + `arcTo`."),
+    ("Arc135", "6b. Arc of 135 degrees (15 to 150)", "one arc (16 boxes per iteration)", "As 6a."),
+    ("Arc270", "6c. Arc of 270 degrees (15 to 285)", "one arc (16 boxes per iteration)", "As 6a."),
+    ("Quarter", "7a. One rounded corner (a 90-degree quarter of an ellipse)", "one quarter (16 boxes per iteration)",
+     "`RoundingQuarter` (kelvor) and `RoundingQuarter2` (kelvor-fitted) against the peers' 90-degree arcs of the "
+     "same ellipse (AGG `bezier_arc`, cairo `cairo_arc`, lib2geom `EllipticalArc`, Qt `arcTo`)."),
+    ("RoundedRect", "7. Rounded rectangle, four corners", "one rectangle (16 per iteration)",
+     "Four `RoundingQuarter` (kelvor) or `RoundingQuarter2` (kelvor-fitted) calls on the corner boxes; AGG "
+     "`rounded_rect` vertices; cairo four `cairo_arc` + `cairo_close_path` + `cairo_copy_path`; Qt "
+     "`QPainterPath::addRoundedRect`."),
+    ("Bounds", "8. Bounding box of 1,000 points", "one point",
+     "`boxInit` + `boxIncludePoint` per point; AGG `bounding_rect_single` over a `poly_plain_adaptor`; lib2geom "
+     "`Rect::expandTo` per point; Qt `QPolygonF::boundingRect`."),
+    ("PointOnCurve", "9. Point against one cubic, 1,000 points", "one point",
+     "`ImplicitizeBezier` once per 1,000 points + `TestPtVsBezier` per point (kelvor), `TestPtVsBezier2` per "
+     "point (kelvor-direct); lib2geom `CubicBezier::nearestTime` + `pointAt` + `distance` per point."),
+]
+
+NOTES = """\
+## Notes on fairness
+
+- kelvor and the floor are shared libraries called from the bench executable through the PLT,
+  one call per operation. cairo, lib2geom and Qt are shared libraries too, but several of their
+  operations used here are inline in their headers or make several calls inside one.
+- AGG is mostly header-only: `trans_affine::transform` and `bounding_rect_single` inline into the
+  timed loop, with no call at all. Its `multiply`, `invert`, `rotation`, `scaling`, `bezier_arc`
+  and `rounded_rect` come from Debian's static `libagg_pic.a`: a direct call, no PLT. lib2geom's
+  `Rect::expandTo` is inline as well. kelvor's figures include the call; theirs do not.
+- The peers work in double precision and keep doubles; kelvor reads and stores 32-bit floats,
+  computes in double and rounds every stored value. kelvor's matrix is a full 3x3 (nine
+  elements, a determinant of six triple products), the peers' are 2x3 affine maps (six
+  elements, a 2x2 determinant): kelvor's product and inverse do about twice their arithmetic.
+- Outlines do not all produce the same thing. kelvor always writes 4 parts for an ellipse and
+  3n + 1 points for an arc of n parts (270 degrees: 4 parts); AGG's `bezier_arc` writes at most
+  4 parts (270 degrees: 3). cairo and lib2geom choose their number of parts from a tolerance
+  (0.1, cairo's default, for both) and build a path object on the heap, which the case copies
+  out and frees: the allocations are theirs. lib2geom has no direct ellipse-to-cubic routine;
+  its s-basis conversion is what a host would use, and it is far slower than the others.
+  AGG's `rounded_rect` is not made of cubics at all: it flattens each corner into line
+  segments with `agg::arc`.
+- The point-on-curve case compares different answers to the same question: kelvor evaluates an
+  implicit polynomial (zero on the curve and on its continuation), lib2geom finds the nearest
+  point and its distance (a root search). The check only asks that both tell the on-curve
+  points from the off-curve ones.
+- Every output is checked once before timing against the geometry (points mapped, products and
+  inverses within 1e-5, decompositions within 1e-5, outlines within 1% of the radius with the
+  right sweep, end points and corners, bounding boxes exact, points told on from off); a library
+  that fails its check is reported as an error instead of a time.
+- One run on a shared machine: other work may run on other cores at the same time (see the
+  load average above). The bench is pinned to one core when `taskset` exists; medians of the
+  repetitions are given. Allocations are counted by replacing malloc and operator new in the
+  bench executable, over untimed runs of the same loop.
+"""
+
+
+def sh(cmd):
+    try:
+        return subprocess.run(cmd, shell=True, capture_output=True, text=True, timeout=30).stdout.strip()
+    except Exception:
+        return ""
+
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "unknown"
+
+
+def fmt(v):
+    if v is None:
+        return "-"
+    if v >= 100:
+        return "%.0f" % v
+    if v >= 10:
+        return "%.1f" % v
+    if v >= 0.1:
+        return "%.2f" % v
+    return "%.3f" % v
+
+
+def floor_of(lib):
+    if lib.startswith("kelvor-"):
+        return "floor-" + lib[len("kelvor-"):]
+    return "floor"
+
+
+def main():
+    data = json.load(open(sys.argv[1]))
+    runs = {}
+    errors = {}
+    for b in data["benchmarks"]:
+        name = b.get("run_name", b["name"])
+        if b.get("error_occurred"):
+            errors[name] = b.get("error_message", "error")
+            continue
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        unit = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+        ops = b.get("ops", 1.0)
+        runs[name] = {"ns": b["real_time"] * unit / ops, "allocs": b.get("allocs_per_op", 0.0)}
+
+    def get(case, lib):
+        return runs.get(case + "/" + lib)
+
+    ctx = data.get("context", {})
+    out = []
+    out.append("# kelvor benchmark results\n")
+    out.append("Written by `bench/run.sh` from one run of `kelvor-bench`; do not edit by hand.\n")
+    out.append("| | |\n|---|---|")
+    out.append("| Date (UTC) | %s |" % sh("date -u '+%Y-%m-%d %H:%M'"))
+    out.append("| CPU | %s |" % cpu_model())
+    out.append("| Cores | %s (bench pinned to one: %s) |" % (os.cpu_count(), os.environ.get("KELVOR_BENCH_CPU", "no")))
+    out.append("| Load average at start | %s |" % ", ".join("%.2f" % x for x in ctx.get("load_avg", [])))
+    out.append("| System | %s |" % " ".join(platform.uname()[0:3:2]))
+    out.append("| Compiler | %s |" % sh("c++ --version | head -1"))
+    versions = sh("dpkg-query -W -f='${Package} ${Version}, ' libcairo2-dev libagg-dev lib2geom-dev qtbase5-dev libbenchmark-dev 2>/dev/null")
+    out.append("| Peers (Debian packages) | %s |" % versions.rstrip(", "))
+    out.append("| Method | median of %s repetitions, time per operation = real time per iteration / operations per iteration |\n"
+               % os.environ.get("KELVOR_BENCH_REPETITIONS", "?"))
+    out.append("*floor*: a shared library built by the bench with exported functions of kelvor's signatures "
+               "that only store zeros into their outputs, called exactly as kelvor is; *x floor* is the time "
+               "of an operation over the floor's time for the same calls (the kelvor-fitted and kelvor-direct "
+               "variants have their own floor). *kelvor / this* is kelvor's time over this library's.\n")
+
+    summary = []
+    for case, title, op, what in CASES:
+        libs = sorted({n.split("/", 1)[1] for n in list(runs) + list(errors) if n.split("/", 1)[0] == case},
+                      key=lambda l: (not l.startswith("kelvor"), l.startswith("floor"), l))
+        if not libs:
+            continue
+        out.append("## %s\n" % title)
+        out.append("Operation: %s. %s\n" % (op, what))
+        out.append("| library | ns per op | x floor | kelvor / this | allocs per op |")
+        out.append("|---|---:|---:|---:|---:|")
+        k = get(case, "kelvor")
+        for lib in libs:
+            r = get(case, lib)
+            if r is None:
+                out.append("| %s | error: %s | | | |" % (lib, errors.get(case + "/" + lib, "missing")))
+                continue
+            fl = get(case, floor_of(lib)) if not lib.startswith("floor") else r
+            xf = r["ns"] / fl["ns"] if fl else None
+            ratio = k["ns"] / r["ns"] if (k and not lib.startswith("floor")) else None
+            out.append("| %s | %s | %s | %s | %s |" % (lib, fmt(r["ns"]), fmt(xf), fmt(ratio) if ratio else "", fmt(r["allocs"])))
+        peers = [(l, get(case, l)) for l in libs if not l.startswith("kelvor") and not l.startswith("floor") and get(case, l)]
+        if k and peers:
+            best = min(peers, key=lambda p: p[1]["ns"])
+            line = "kelvor / best peer (%s): **%s**" % (best[0], fmt(k["ns"] / best[1]["ns"]))
+            out.append("\n" + line + "\n")
+            summary.append("| %s | %s | %s | %s |" % (case, fmt(k["ns"]), best[0], fmt(k["ns"] / best[1]["ns"])))
+        else:
+            out.append("")
+
+    # ---- targets ----
+    out.append("## Targets\n")
+    out.append("| target | measured | met |")
+    out.append("|---|---|---|")
+
+    def target(label, value, limit, text):
+        if value is None:
+            out.append("| %s | not measured | - |" % label)
+            return
+        out.append("| %s | %s | %s |" % (label, text, "yes" if value <= limit else "**no**"))
+
+    allocs = [(n, r["allocs"]) for n, r in runs.items() if n.split("/", 1)[1].startswith("kelvor")]
+    worst = max(allocs, key=lambda a: a[1]) if allocs else None
+    target("zero heap allocations in every kelvor case", worst[1] if worst else None, 0.0,
+           "at most %s per op (%s)" % (fmt(worst[1]), worst[0]) if worst else "")
+    for case, fn in [("MapPoint", "Mult(P, M, Q)"), ("MapPointInPlace", "Mult(P, M)"), ("Bounds", "boxIncludePoint")]:
+        k, f = get(case, "kelvor"), get(case, "floor")
+        v = k["ns"] / f["ns"] if k and f else None
+        target("%s at most 1.15x the floor" % fn, v, 1.15, "%sx" % fmt(v) if v else "")
+    for case, fn in [("Product", "Mult(A, B, Out)"), ("Inverse", "Inv")]:
+        k, c = get(case, "kelvor"), get(case, "cairo")
+        v = k["ns"] / c["ns"] if k and c else None
+        target("%s at or below cairo" % fn, v, 1.0, "%sx cairo" % fmt(v) if v else "")
+    agg_full = get("Ellipse", "agg")
+    for case, lib, fn in [("Ellipse", "kelvor", "BezierEllipse"), ("TopHalfEllipse", "kelvor", "TopHalfEllipse"),
+                          ("BottomHalfEllipse", "kelvor", "BottomHalfEllipse"), ("Quarter", "kelvor", "RoundingQuarter")]:
+        k = get(case, lib)
+        v = k["ns"] / agg_full["ns"] if k and agg_full else None
+        target("%s at most 0.1x AGG's full-circle bezier_arc" % fn, v, 0.1, "%sx" % fmt(v) if v else "")
+    for case, lib, fn in [("Arc30", "kelvor", "BezierArc 30"), ("Arc135", "kelvor", "BezierArc 135"),
+                          ("Arc270", "kelvor", "BezierArc 270"), ("Quarter", "kelvor-fitted", "RoundingQuarter2")]:
+        k, a = get(case, lib), get(case, "agg")
+        v = k["ns"] / a["ns"] if k and a else None
+        target("%s at most 0.8x AGG for the same sweep" % fn, v, 0.8, "%sx" % fmt(v) if v else "")
+    out.append("")
+
+    out.append("For comparison with the expected standing of the peers (multiples of the floor, same run):\n")
+    out.append("| peer figure | expected | measured |")
+    out.append("|---|---:|---:|")
+    for case, lib, exp in [("MapPoint", "cairo", "about 1"), ("Product", "cairo", "about 1.3"),
+                           ("Product", "2geom", "about 1.5"), ("Ellipse", "agg", "about 27"),
+                           ("Ellipse", "2geom", "about 53"), ("Ellipse", "cairo", "about 95"),
+                           ("Arc270", "agg", "about 21")]:
+        r, f = get(case, lib), get(case, "floor")
+        out.append("| %s/%s | %s | %s |" % (case, lib, exp, fmt(r["ns"] / f["ns"]) if r and f else "-"))
+    out.append("")
+
+    out.append("## Summary: kelvor against the best peer\n")
+    out.append("| case | kelvor ns per op | best peer | kelvor / best peer |")
+    out.append("|---|---:|---|---:|")
+    out.extend(summary)
+    out.append("")
+    out.append(NOTES)
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    main()
