@@ -12,15 +12,17 @@
 // ---- construction --------------------------------------------------------------------------
 // Each constructor writes all nine elements, whatever the matrix held.
 
-// A new matrix with the nine elements of m, bit for bit. It comes from the C allocator and
-// the caller releases it with free(); a null pointer when no memory can be had.
+// A new matrix with the nine elements of m, bit for bit (NaN payloads included). It comes from
+// malloc of the C runtime the library links, so the caller releases it with that runtime's
+// free(); a null pointer when no memory can be had.
 KELVOR_API _tagMatrix* CopyMatrix(_tagMatrix* m);
 KELVOR_API void ZeroMatrix(_tagMatrix* m);
 KELVOR_API void IdentityMatrix(_tagMatrix* m);
 // The identity with m[2][0] = tx, m[2][1] = ty.
 KELVOR_API void TranslationMatrix(_tagMatrix* m, float tx, float ty);
 // Rotation by a degrees, r = deg2rad * a read at this call: m00 = m11 = cos r,
-// m10 = sin r, m01 = -m10. Multiples of 90 degrees leave residues of about 1.6e-7.
+// m10 = sin r, m01 = -m10 (so 0 degrees gives m01 = -0). Multiples of 90 degrees leave
+// residues of about 1.6e-7; an infinite or NaN angle gives NaN in those four elements.
 KELVOR_API void RotationMatrix(_tagMatrix* m, float a);
 // The identity with m[0][1] = p and m[1][0] = q: (x, y) maps to (x + q*y, p*x + y).
 KELVOR_API void ShearMatrix(_tagMatrix* m, float p, float q);
@@ -50,14 +52,17 @@ KELVOR_API void Mult(_tagMatrix* a, _tagMatrix* b, _tagMatrix* out);
 KELVOR_API void matrixMultByL(_tagMatrix* m, _tagMatrix* l);
 // m = m*r (r applied after m); r must be another matrix.
 KELVOR_API void matrixMultByR(_tagMatrix* m, _tagMatrix* r);
-// The determinant of all nine elements.
+// The determinant of all nine elements: six triple products added in double in a fixed
+// order, rounded once. Infinities and NaNs propagate.
 KELVOR_API float Det(_tagMatrix* m);
-// out = the inverse of m (adjugate over determinant); out must be another matrix.
-// A singular m gives infinities where the adjugate is nonzero and NaN where it is zero.
+// out = the inverse of m (adjugate times 1/det); out must be another matrix. The identity
+// gives -0 in m01, m10, m12, m21. A singular m gives infinities where the adjugate is
+// nonzero and NaN where it is zero.
 KELVOR_API void Inv(_tagMatrix* m, _tagMatrix* out);
-// p is replaced by its image under m.
+// p is replaced by its image under m; both coordinates are read before either is written.
 KELVOR_API void Mult(_tagPoint* p, _tagMatrix* m);
-// q = the image of p under m; q must be another point.
+// q = the image of p under m, the same bits as the in-place form; q must be another point
+// (p is read again after q.x is stored).
 KELVOR_API void Mult(_tagPoint* p, _tagMatrix* m, _tagPoint* q);
 // m[2][0] = m[2][1] = +0; the other seven elements are kept.
 KELVOR_API void matrixClearTranslation(_tagMatrix* m);
@@ -66,10 +71,14 @@ KELVOR_API void matrixClearTranslation(_tagMatrix* m);
 
 // The parameters of the identity: scales and axisX 1, everything else 0.
 KELVOR_API void InitTransform(_tagTransform* t);
-// m = Scale * Shear * Rotation * Translation of the record: a point is scaled first, then
-// sheared, rotated and translated. axisX, axisY and the reserved fields are not read.
+// m = Scale * Shear * Rotation * Translation of the record, each product rounded to float: a
+// point is scaled first, then sheared, rotated and translated; deg2rad is read at this call.
+// axisX, axisY and the reserved fields are not read. The defaults give the identity.
 KELVOR_API void Transform2Matrix(_tagMatrix* m, _tagTransform* t);
-// Takes m apart into t (rad2deg read at this call); reserved1 and reserved2 are kept.
+// Takes m apart into t (rad2deg read at this call); reserved1 and reserved2 are kept. Scales
+// are lengths, so a mirror comes back as a rotation near 180 degrees. Where axisY (axisX) is
+// exactly 0, shear10 (shear01) is solved through the row's other element, so a matrix without
+// rotation gives shears of 0; a zero first row gives NaN angle, axis and shears.
 KELVOR_API void Matrix2Transform(_tagTransform* t, _tagMatrix* m);
 
 #endif  // KELVOR_MATRIX_H
