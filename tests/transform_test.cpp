@@ -235,6 +235,22 @@ TEST(Matrix2Transform, ZeroAxisComponentSolvesThroughTheOtherElement) {
   EXPECT_BITS(t.shear01, kNegZero);
   EXPECT_BITS(t.shear10, kNegZero);
   EXPECT_NEAR(t.angle, 90.0, 1e-5);
+
+  // RotationMatrix(90) then a translation by (10, 20): the cosine residue m00 = -1.55e-7 is
+  // lost in P1.x = m00 + 10, so axisX vanishes. shear01 = (0 - m00/1) / -1 = m00 stays finite
+  // and the record composes back closely.
+  _tagMatrix r, x, m;
+  RotationMatrix(&r, 90);
+  TranslationMatrix(&x, 10, 20);
+  Mult(&r, &x, &m);
+  Matrix2Transform(&t, &m);
+  EXPECT_BITS(t.axisX, 0);
+  EXPECT_EQ(Bits(t.shear01), Bits(m.m[0][0])) << Hex(t.shear01);
+  _tagMatrix back;
+  Transform2Matrix(&back, &t);
+  for (int k = 0; k < 9; ++k) {
+    EXPECT_NEAR(back.m[k / 3][k % 3], m.m[k / 3][k % 3], 1e-6) << "element " << k;
+  }
 }
 
 TEST(Matrix2Transform, DegenerateMatricesComputeThrough) {
