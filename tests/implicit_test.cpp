@@ -1,4 +1,5 @@
-// The implicit form of cubic Bezier curves: Bezout matrices, implicitisation, point tests.
+// The implicit form of cubic Bezier curves: pinned Bezout matrices, implicitisations and
+// test values, and the calls' use of the heap.
 //
 // The Bezout builder is internal; its matrices are observed as the C = Bez(X, Y) that
 // ImplicitizeBezier writes, where X and Y are the control coordinates scaled by (1, 3, 3, 1).
@@ -6,295 +7,66 @@
 // cubics with such coefficients.
 #include <atomic>
 #include <cfenv>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
+#include <limits>
 #include <random>
-#include <sstream>
-#include <string>
 
 #include <gtest/gtest.h>
 
+#include "implicit_support.h"
 #include "kelvor/implicit.h"
 #include "kelvor/matrix.h"
 #include "support/bits.h"
 
-using kelvor::test::Bits;
-using kelvor::test::FromBits;
-using kelvor::test::Hex;
-using kelvor::test::SameFloat;
+using namespace kelvor::test;
 
 // ---- heap counter --------------------------------------------------------------------------
-// Every operator new of the process comes through here, the library's included, so a test can
-// see whether a call allocated.
+// The binary replaces malloc, calloc and realloc with counting versions that forward to the C
+// library's allocator; the library resolves its allocations to them as it would to a host's,
+// and operator new reaches them through the C++ runtime. The sanitizers bring their own
+// allocator, so counting needs glibc without one.
+#if defined(__has_feature)
+#  if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+      __has_feature(memory_sanitizer)
+#    define KELVOR_TEST_SANITIZED 1
+#  endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#  define KELVOR_TEST_SANITIZED 1
+#endif
+#if defined(__GLIBC__) && !defined(KELVOR_TEST_SANITIZED)
+#  define KELVOR_TEST_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+#if defined(KELVOR_TEST_COUNTS_ALLOCATIONS)
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+
+void* malloc(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
+  return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* calloc(std::size_t count, std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, size);
+}
+}
+#endif
 
 namespace {
-
-// ---- fixtures and helpers ------------------------------------------------------------------
-
-struct Curve {
-  _tagPoint p[4];
-};
-
-struct Implicit {
-  _tagMatrix a, b, c;
-};
-
-Implicit Implicitize(Curve curve) {
-  Implicit f;
-  ImplicitizeBezier(&curve.p[0], &curve.p[1], &curve.p[2], &curve.p[3], &f.a, &f.b, &f.c);
-  return f;
-}
-
-float PointTest(Implicit f, float x, float y) { return TestPtVsBezier(x, y, &f.a, &f.b, &f.c); }
-float DirectTest(Curve curve, float x, float y) { return TestPtVsBezier2(x, y, curve.p); }
-
-std::string Describe(const Curve& curve) {
-  std::ostringstream out;
-  for (const _tagPoint& p : curve.p) out << "(" << Hex(p.x) << ", " << Hex(p.y) << ") ";
-  return out.str();
-}
-
-std::string Describe(const _tagMatrix& m) {
-  std::ostringstream out;
-  for (int r = 0; r < 3; ++r) {
-    out << "(";
-    for (int c = 0; c < 3; ++c) out << (c ? ", " : "") << Hex(m.m[r][c]);
-    out << ") ";
-  }
-  return out.str();
-}
-
-void ExpectMatrixBits(const _tagMatrix& actual, const float (&rows)[3][3]) {
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) {
-      EXPECT_EQ(Bits(actual.m[r][c]), Bits(rows[r][c]))
-          << "m[" << r << "][" << c << "] of " << Describe(actual);
-    }
-  }
-}
-
-void FillWithGarbage(_tagMatrix* m) {
-  for (auto& row : m->m) {
-    for (float& e : row) e = FromBits(0x7FA00001u);  // a signalling NaN
-  }
-}
-
-bool SameBits(const _tagMatrix& l, const _tagMatrix& r) {
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      if (Bits(l.m[i][j]) != Bits(r.m[i][j])) return false;
-    }
-  }
-  return true;
-}
-
-bool IsSymmetric(const _tagMatrix& m) {
-  return Bits(m.m[0][1]) == Bits(m.m[1][0]) && Bits(m.m[0][2]) == Bits(m.m[2][0]) &&
-         Bits(m.m[1][2]) == Bits(m.m[2][1]);
-}
-
-// ---- rounding bound ------------------------------------------------------------------------
-//
-// A test value is a determinant of float entries that were built by a chain of roundings,
-// each off by at most u = 2^-24 relative to the magnitudes that went into it. The magnitude
-// scale S of one evaluation is the permanent of the matrix whose entries are the sums of
-// absolute values of everything added into each entry of x*A + y*B + C (or of the direct
-// matrix). Along the point test an entry meets at most nine roundings (two coordinate
-// scalings, one product and up to three sums in the Bezout entry, the scalar product, the two
-// matrix sums) plus the rounding of the tested point itself; a first-order perturbation of
-// the six triple products of the determinant therefore moves it by at most 3 * 9u * S, and
-// the final rounding adds u * S: 28u * S in all. The direct test has fewer (point, entry
-// rounding: 10u * S of its own scale). 32u * S covers both with room for the double
-// residues, so a computed value differs from the exact polynomial at the exact input by at
-// most kRoundingBound * S.
-constexpr double kU = 0x1p-24;
-constexpr double kRoundingBound = 32 * kU;
-
-double Permanent(const double (&m)[3][3]) {
-  return m[0][0] * m[1][1] * m[2][2] + m[0][0] * m[1][2] * m[2][1] +
-         m[0][1] * m[1][0] * m[2][2] + m[0][1] * m[1][2] * m[2][0] +
-         m[0][2] * m[1][0] * m[2][1] + m[0][2] * m[1][1] * m[2][0];
-}
-
-// Entry by entry, the sum of the absolute products that a Bezout matrix adds up.
-void BezoutMagnitude(const double (&p)[4], const double (&q)[4], double (&m)[3][3]) {
-  auto s = [&](int i, int j) { return std::fabs(p[i] * q[j]) + std::fabs(p[j] * q[i]); };
-  m[0][0] = s(1, 0);
-  m[0][1] = m[1][0] = s(2, 0);
-  m[0][2] = m[2][0] = s(3, 0);
-  m[1][1] = s(3, 0) + s(2, 1);
-  m[1][2] = m[2][1] = s(3, 1);
-  m[2][2] = s(3, 2);
-}
-
-double PointTestScale(const Curve& curve, float x, float y) {
-  const double w[4] = {1, 3, 3, 1};
-  double cx[4], cy[4];
-  for (int i = 0; i < 4; ++i) {
-    cx[i] = w[i] * curve.p[i].x;
-    cy[i] = w[i] * curve.p[i].y;
-  }
-  double a[3][3], b[3][3], c[3][3], t[3][3];
-  BezoutMagnitude(cy, w, a);
-  BezoutMagnitude(w, cx, b);
-  BezoutMagnitude(cx, cy, c);
-  for (int r = 0; r < 3; ++r) {
-    for (int k = 0; k < 3; ++k) {
-      t[r][k] = std::fabs(double(x)) * a[r][k] + std::fabs(double(y)) * b[r][k] + c[r][k];
-    }
-  }
-  return Permanent(t);
-}
-
-double DirectTestScale(const Curve& curve, float x, float y) {
-  // The magnitudes of the power-basis coefficients, the tested coordinate included in the
-  // constant one.
-  auto power = [](double c0, double c1, double c2, double c3, double v, double (&e)[4]) {
-    c0 = std::fabs(c0), c1 = std::fabs(c1), c2 = std::fabs(c2), c3 = std::fabs(c3);
-    e[0] = c0 + std::fabs(v);
-    e[1] = 3 * c1 + 3 * c0;
-    e[2] = 3 * c0 + 6 * c1 + 3 * c2;
-    e[3] = c0 + 3 * c1 + 3 * c2 + c3;
-  };
-  const _tagPoint* p = curve.p;
-  double ex[4], ey[4], m[3][3];
-  power(p[0].x, p[1].x, p[2].x, p[3].x, x, ex);
-  power(p[0].y, p[1].y, p[2].y, p[3].y, y, ey);
-  BezoutMagnitude(ex, ey, m);
-  return Permanent(m);
-}
-
-// ---- seeded inputs -------------------------------------------------------------------------
-// Raw words of std::mt19937 (its sequence is fixed by the standard), mapped by hand.
-
-// A multiple of 1/256 in [-64, 64): sums and small multiples of these are exact floats, so
-// translated and scaled inputs are the exact images of the originals.
-float GridCoordinate(std::mt19937& gen) {
-  const auto k = static_cast<std::int32_t>(gen() >> 17) - 16384;
-  return static_cast<float>(k) / 256.0f;
-}
-
-Curve GridCurve(std::mt19937& gen) {
-  Curve curve;
-  for (_tagPoint& p : curve.p) {
-    p.x = GridCoordinate(gen);
-    p.y = GridCoordinate(gen);
-  }
-  return curve;
-}
-
-// Any sign, a binary exponent in [-20, 20], a random significand: every rounding point of
-// the computation then has bits to drop, the double sums of the direct test included (they
-// are exact while their terms span fewer than 29 binades). Test values stay below 2^128.
-float WideFloat(std::mt19937& gen) {
-  const std::uint32_t w = gen();
-  const std::uint32_t exponent = 127u - 20u + (w >> 8) % 41u;
-  return FromBits((w & 0x80000000u) | (exponent << 23) | (gen() & 0x007FFFFFu));
-}
-
-// The point of the curve at t, and its derivative, in double from the float control points.
-struct CurvePoint {
-  double x, y, dx, dy;
-};
-
-CurvePoint Evaluate(const Curve& curve, double t) {
-  const double s = 1 - t;
-  const double b0 = s * s * s, b1 = 3 * s * s * t, b2 = 3 * s * t * t, b3 = t * t * t;
-  const double d0 = 3 * s * s, d1 = 6 * s * t, d2 = 3 * t * t;
-  const _tagPoint* p = curve.p;
-  CurvePoint c;
-  c.x = b0 * p[0].x + b1 * p[1].x + b2 * p[2].x + b3 * p[3].x;
-  c.y = b0 * p[0].y + b1 * p[1].y + b2 * p[2].y + b3 * p[3].y;
-  c.dx = d0 * (double(p[1].x) - p[0].x) + d1 * (double(p[2].x) - p[1].x) +
-         d2 * (double(p[3].x) - p[2].x);
-  c.dy = d0 * (double(p[1].y) - p[0].y) + d1 * (double(p[2].y) - p[1].y) +
-         d2 * (double(p[3].y) - p[2].y);
-  return c;
-}
-
-// ---- plain reference -----------------------------------------------------------------------
-// The same arithmetic written from the closed forms, every float intermediate forced through
-// a volatile float so that no compiler can keep it wider than the library must.
-
-float F(double v) {
-  volatile float f = static_cast<float>(v);
-  return f;
-}
-float Prod(float a, float b) { return F(double(a) * double(b)); }
-float Add(float acc, float term) { return F(double(acc) + double(term)); }
-
-_tagMatrix RefBezout(const float (&p)[4], const float (&q)[4]) {
-  // Each entry from +0, its negative summands first; m[1][1] as -p0q3, -p1q2, +p2q1, +p3q0.
-  const float m00 = Add(Add(0.0f, -Prod(p[0], q[1])), Prod(p[1], q[0]));
-  const float m01 = Add(Add(0.0f, -Prod(p[0], q[2])), Prod(p[2], q[0]));
-  const float m02 = Add(Add(0.0f, -Prod(p[0], q[3])), Prod(p[3], q[0]));
-  const float m11 = Add(Add(Add(Add(0.0f, -Prod(p[0], q[3])), -Prod(p[1], q[2])), Prod(p[2], q[1])),
-                        Prod(p[3], q[0]));
-  const float m12 = Add(Add(0.0f, -Prod(p[1], q[3])), Prod(p[3], q[1]));
-  const float m22 = Add(Add(0.0f, -Prod(p[2], q[3])), Prod(p[3], q[2]));
-  return _tagMatrix{{{m00, m01, m02}, {m01, m11, m12}, {m02, m12, m22}}};
-}
-
-Implicit RefImplicitize(const Curve& curve) {
-  const float w[4] = {1, 3, 3, 1};
-  float x[4], y[4];
-  for (int i = 0; i < 4; ++i) {
-    x[i] = Prod(w[i], curve.p[i].x);
-    y[i] = Prod(w[i], curve.p[i].y);
-  }
-  return Implicit{RefBezout(y, w), RefBezout(w, x), RefBezout(x, y)};
-}
-
-float RefDet(const _tagMatrix& t) {
-  const double m00 = t.m[0][0], m01 = t.m[0][1], m02 = t.m[0][2];
-  const double m10 = t.m[1][0], m11 = t.m[1][1], m12 = t.m[1][2];
-  const double m20 = t.m[2][0], m21 = t.m[2][1], m22 = t.m[2][2];
-  return F(m11 * m22 * m00 + m02 * m10 * m21 + m01 * m12 * m20 - m02 * m11 * m20 -
-           m12 * m00 * m21 - m01 * m22 * m10);
-}
-
-float RefPointTest(const Implicit& f, float x, float y) {
-  _tagMatrix t;
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) {
-      t.m[r][c] = Add(Add(Prod(x, f.a.m[r][c]), Prod(y, f.b.m[r][c])), f.c.m[r][c]);
-    }
-  }
-  return RefDet(t);
-}
-
-float RefDirectTest(const Curve& curve, float x, float y) {
-  const _tagPoint* p = curve.p;
-  const double x0 = p[0].x, x1 = p[1].x, x2 = p[2].x, x3 = p[3].x;
-  const double y0 = p[0].y, y1 = p[1].y, y2 = p[2].y, y3 = p[3].y;
-  const double e0 = x0 - x, e1 = 3 * x1 - 3 * x0, e2 = (3 * x0 - 6 * x1) + 3 * x2,
-               e3 = ((-x0 + 3 * x1) - 3 * x2) + x3;
-  const double f0 = y0 - y, f1 = 3 * y1 - 3 * y0, f2 = (3 * y0 - 6 * y1) + 3 * y2,
-               f3 = ((-y0 + 3 * y1) - 3 * y2) + y3;
-  const float m00 = F(f0 * e1 - e0 * f1);
-  const float m01 = F(f0 * e2 - e0 * f2);
-  const float m02 = F(f0 * e3 - e0 * f3);
-  const float m11 = F(((e2 * f1 - f2 * e1) + f0 * e3) - e0 * f3);
-  const float m12 = F(e3 * f1 - f3 * e1);
-  const float m22 = F(e3 * f2 - f3 * e2);
-  return RefDet(_tagMatrix{{{m00, m01, m02}, {m01, m11, m12}, {m02, m12, m22}}});
-}
 
 // ---- Bezout matrices -----------------------------------------------------------------------
 
@@ -395,6 +167,24 @@ TEST(BezoutMatrix, VanishingLeadingCoefficientsClearTheLastRowAndColumn) {
     EXPECT_EQ(c.m[i][2], 0.0f) << i;
   }
   EXPECT_EQ(Det(&c), 0.0f);
+}
+
+TEST(BezoutMatrix, InfiniteCoefficientSpoilsOnlyItsOwnEntries) {
+  // x1 = +inf makes X1 infinite. Its products land in m[0][0], m[1][1], m[1][2] and m[2][1]
+  // of B = Bez(W, X) and C = Bez(X, Y); the other five entries and all of A stay finite.
+  const Curve curve{{{1, 2}, {std::numeric_limits<float>::infinity(), 3}, {-2, 5}, {4, -1}}};
+  const Implicit f = Implicitize(curve);
+  const Implicit finite = Implicitize(Curve{{{1, 2}, {0, 3}, {-2, 5}, {4, -1}}});
+  EXPECT_TRUE(SameBits(f.a, finite.a)) << Describe(f.a);
+  for (const _tagMatrix* m : {&f.b, &f.c}) {
+    SCOPED_TRACE(Describe(*m));
+    for (int r = 0; r < 3; ++r) {
+      for (int k = 0; k < 3; ++k) {
+        const bool spoilt = (r == k && r < 2) || r + k == 3;  // m00, m11, m12, m21
+        EXPECT_EQ(std::isfinite(m->m[r][k]), !spoilt) << "m[" << r << "][" << k << "]";
+      }
+    }
+  }
 }
 
 // ---- implicit form and point tests ---------------------------------------------------------
@@ -526,6 +316,9 @@ TEST(SelfCheck, ReproducesItsDocumentedData) {
 }
 
 TEST(ImplicitForm, NoCallAllocates) {
+#if !defined(KELVOR_TEST_COUNTS_ALLOCATIONS)
+  GTEST_SKIP() << "allocation counting needs glibc without a sanitizer";
+#endif
   Curve curve{{{0, 0}, {0, 1}, {1, 2}, {3, 6}}};
   _tagPoint* p = curve.p;
   _tagPoint q{-3, 1};
@@ -539,164 +332,6 @@ TEST(ImplicitForm, NoCallAllocates) {
   TestAlg();
   EXPECT_EQ(g_allocations.load(), before);
   EXPECT_EQ(v1 + v2 + v3, 243.0f);  // 81 three times: the calls did run
-}
-
-// ---- properties ----------------------------------------------------------------------------
-
-TEST(ImplicitFormProperty, MatchesPlainReferenceBitForBit) {
-  // Wide-range control points and test points near and far from the curve: every rounding
-  // point has bits to drop, so a rounding lost to the optimiser or a changed order shows.
-  std::mt19937 gen(64);
-  for (int n = 0; n < 2000; ++n) {
-    Curve curve;
-    for (_tagPoint& p : curve.p) p = {WideFloat(gen), WideFloat(gen)};
-    const Implicit f = Implicitize(curve);
-    const Implicit ref = RefImplicitize(curve);
-    ASSERT_TRUE(SameBits(f.a, ref.a) && SameBits(f.b, ref.b) && SameBits(f.c, ref.c))
-        << "case " << n << ": " << Describe(curve);
-    for (int k = 0; k < 6; ++k) {
-      const CurvePoint c = Evaluate(curve, double(gen() % 25u) / 16.0 - 0.25);
-      _tagPoint p;
-      if (k < 2) {  // on the curve, up to rounding
-        p = {static_cast<float>(c.x), static_cast<float>(c.y)};
-      } else if (k < 4) {  // a few units in the last place from an end point: deep cancellation
-        p = curve.p[k == 2 ? 0 : 3];
-        p.y = FromBits(Bits(p.y) + gen() % 7u - 3u);
-      } else {
-        p = {WideFloat(gen), WideFloat(gen)};
-      }
-      Implicit g = f;
-      const float expected = RefPointTest(ref, p.x, p.y);
-      ASSERT_TRUE(SameFloat(TestPtVsBezier(p.x, p.y, &g.a, &g.b, &g.c), expected) &&
-                  SameFloat(TestPtVsBezier(&p, &g.a, &g.b, &g.c), expected))
-          << "case " << n << ": " << Describe(curve) << "at (" << Hex(p.x) << ", " << Hex(p.y)
-          << "), expected " << Hex(expected);
-      ASSERT_TRUE(SameFloat(TestPtVsBezier2(p.x, p.y, curve.p), RefDirectTest(curve, p.x, p.y)))
-          << "case " << n << ": " << Describe(curve) << "at (" << Hex(p.x) << ", " << Hex(p.y)
-          << "), expected " << Hex(RefDirectTest(curve, p.x, p.y));
-    }
-  }
-}
-
-TEST(ImplicitFormProperty, CurvePointsGiveRoundingResidues) {
-  // For points of the curve (t from -1/2 to 3/2, the continuation included) rounded to
-  // floats, both tests stay within the rounding bound of the exact value zero. Against the
-  // values one unit off the curve along its normal they are small: those are about
-  // |grad f|, while the bound is about 28u * S and S is about R |grad f| for control points of
-  // size R = 64 = 2^6, so the ratio is near 28 * 2^-24 * 2^6 = 2^-13.2. 2^-9 leaves room for
-  // curves that come back close to themselves.
-  std::mt19937 gen(65);
-  for (int n = 0; n < 1000; ++n) {
-    const Curve curve = GridCurve(gen);
-    const Implicit f = Implicitize(curve);
-    for (int k = 0; k <= 16; ++k) {
-      const double t = -0.5 + k / 8.0;
-      const CurvePoint c = Evaluate(curve, t);
-      const double length = std::hypot(c.dx, c.dy);
-      if (length < 1e-3) continue;  // a cusp: no normal to step along
-      const double nx = -c.dy / length, ny = c.dx / length;
-      const float x = static_cast<float>(c.x), y = static_cast<float>(c.y);
-      SCOPED_TRACE(testing::Message() << "case " << n << " t = " << t << ": " << Describe(curve));
-
-      const double on = std::fabs(PointTest(f, x, y));
-      const double on2 = std::fabs(DirectTest(curve, x, y));
-      EXPECT_LE(on, kRoundingBound * PointTestScale(curve, x, y));
-      EXPECT_LE(on2, kRoundingBound * DirectTestScale(curve, x, y));
-
-      const float xl = static_cast<float>(c.x + nx), yl = static_cast<float>(c.y + ny);
-      const float xr = static_cast<float>(c.x - nx), yr = static_cast<float>(c.y - ny);
-      const double off = std::fmax(std::fabs(PointTest(f, xl, yl)), std::fabs(PointTest(f, xr, yr)));
-      const double off2 =
-          std::fmax(std::fabs(DirectTest(curve, xl, yl)), std::fabs(DirectTest(curve, xr, yr)));
-      EXPECT_LE(on, 0x1p-9 * off);
-      EXPECT_LE(on2, 0x1p-9 * off2);
-    }
-  }
-}
-
-TEST(ImplicitFormProperty, DirectTestAgreesWithPointTest) {
-  // Both compute the same polynomial in exact arithmetic: they differ by at most the sum of
-  // their rounding bounds.
-  std::mt19937 gen(66);
-  for (int n = 0; n < 2000; ++n) {
-    const Curve curve = GridCurve(gen);
-    const float x = GridCoordinate(gen), y = GridCoordinate(gen);
-    const double bound =
-        kRoundingBound * (PointTestScale(curve, x, y) + DirectTestScale(curve, x, y));
-    EXPECT_LE(std::fabs(double(PointTest(Implicitize(curve), x, y)) - DirectTest(curve, x, y)), bound)
-        << "case " << n << ": " << Describe(curve) << "at (" << Hex(x) << ", " << Hex(y) << ")";
-  }
-}
-
-TEST(ImplicitFormProperty, ReversingTheControlPointsNegates) {
-  std::mt19937 gen(67);
-  for (int n = 0; n < 2000; ++n) {
-    const Curve curve = GridCurve(gen);
-    const Curve reversed{{curve.p[3], curve.p[2], curve.p[1], curve.p[0]}};
-    const float x = GridCoordinate(gen), y = GridCoordinate(gen);
-    SCOPED_TRACE(testing::Message() << "case " << n << ": " << Describe(curve) << "at ("
-                                    << Hex(x) << ", " << Hex(y) << ")");
-    const double s = PointTestScale(curve, x, y) + PointTestScale(reversed, x, y);
-    EXPECT_LE(std::fabs(double(PointTest(Implicitize(curve), x, y)) +
-                        PointTest(Implicitize(reversed), x, y)),
-              kRoundingBound * s);
-    const double s2 = DirectTestScale(curve, x, y) + DirectTestScale(reversed, x, y);
-    EXPECT_LE(std::fabs(double(DirectTest(curve, x, y)) + DirectTest(reversed, x, y)),
-              kRoundingBound * s2);
-  }
-}
-
-TEST(ImplicitFormProperty, TranslationLeavesTheValue) {
-  // Grid inputs moved by whole units stay exact, so both evaluations approximate one exact
-  // value and differ by at most their two rounding bounds.
-  std::mt19937 gen(68);
-  for (int n = 0; n < 2000; ++n) {
-    const Curve curve = GridCurve(gen);
-    const float x = GridCoordinate(gen), y = GridCoordinate(gen);
-    const auto dx = static_cast<float>(static_cast<std::int32_t>(gen() % 129u) - 64);
-    const auto dy = static_cast<float>(static_cast<std::int32_t>(gen() % 129u) - 64);
-    Curve moved = curve;
-    for (_tagPoint& p : moved.p) p = {p.x + dx, p.y + dy};
-    const float mx = x + dx, my = y + dy;
-    SCOPED_TRACE(testing::Message() << "case " << n << ": " << Describe(curve) << "at ("
-                                    << Hex(x) << ", " << Hex(y) << ") by " << dx << ", " << dy);
-    EXPECT_LE(std::fabs(double(PointTest(Implicitize(moved), mx, my)) -
-                        PointTest(Implicitize(curve), x, y)),
-              kRoundingBound * (PointTestScale(moved, mx, my) + PointTestScale(curve, x, y)));
-    EXPECT_LE(std::fabs(double(DirectTest(moved, mx, my)) - DirectTest(curve, x, y)),
-              kRoundingBound * (DirectTestScale(moved, mx, my) + DirectTestScale(curve, x, y)));
-  }
-}
-
-TEST(ImplicitFormProperty, ScalingMultipliesBySixthPower) {
-  // A power of two scales every intermediate exactly, so the value scales by s^6 to the bit;
-  // s = 3 keeps the grid inputs exact and the value within the two rounding bounds.
-  std::mt19937 gen(69);
-  for (int n = 0; n < 2000; ++n) {
-    const Curve curve = GridCurve(gen);
-    const float x = GridCoordinate(gen), y = GridCoordinate(gen);
-    const float v = PointTest(Implicitize(curve), x, y);
-    const float v2 = DirectTest(curve, x, y);
-    for (const float s : {0.0625f, 4.0f, 3.0f}) {
-      Curve scaled = curve;
-      for (_tagPoint& p : scaled.p) p = {s * p.x, s * p.y};
-      const float sx = s * x, sy = s * y;
-      const double s6 = std::pow(double(s), 6);
-      SCOPED_TRACE(testing::Message() << "case " << n << " s = " << s << ": " << Describe(curve)
-                                      << "at (" << Hex(x) << ", " << Hex(y) << ")");
-      const float w = PointTest(Implicitize(scaled), sx, sy);
-      const float w2 = DirectTest(scaled, sx, sy);
-      if (s != 3.0f) {
-        EXPECT_BITS(w, Bits(static_cast<float>(s6 * v)));
-        EXPECT_BITS(w2, Bits(static_cast<float>(s6 * v2)));
-      } else {
-        EXPECT_LE(std::fabs(w - s6 * v),
-                  kRoundingBound * (PointTestScale(scaled, sx, sy) + s6 * PointTestScale(curve, x, y)));
-        EXPECT_LE(std::fabs(w2 - s6 * v2),
-                  kRoundingBound * (DirectTestScale(scaled, sx, sy) + s6 * DirectTestScale(curve, x, y)));
-      }
-    }
-  }
 }
 
 }  // namespace
