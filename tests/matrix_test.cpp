@@ -436,28 +436,31 @@ TEST(PointMapping, BothFormsMatchThePlainReferenceAndIgnoreTheThirdColumn) {
   for (int i = 0; i < kRandomCases; ++i) {
     _tagMatrix m = DrawMatrix(rng);
     const _tagPoint p = {DrawFloat(rng), DrawFloat(rng)};
-    SCOPED_TRACE(testing::Message() << "case " << i << " point " << Hex(p.x) << ", " << Hex(p.y)
-                                    << "\n" << MatrixHex(m));
+    // Built only when a check fails: formatting every case would dominate the run time.
+    auto where = [&] {
+      return testing::Message() << "case " << i << " point " << Hex(p.x) << ", " << Hex(p.y)
+                                << "\n" << MatrixHex(m);
+    };
     _tagPoint expected;
     ReferenceMap(p, m, &expected);
 
     _tagPoint inPlace = p;
     Mult(&inPlace, &m);
     ASSERT_TRUE(SameFloat(inPlace.x, expected.x) && SameFloat(inPlace.y, expected.y))
-        << Hex(inPlace.x) << ", " << Hex(inPlace.y);
+        << Hex(inPlace.x) << ", " << Hex(inPlace.y) << "\n" << where();
 
     _tagPoint source = p, separate;
     Mult(&source, &m, &separate);
-    ASSERT_EQ(Bits(separate.x), Bits(inPlace.x));
-    ASSERT_EQ(Bits(separate.y), Bits(inPlace.y));
+    ASSERT_EQ(Bits(separate.x), Bits(inPlace.x)) << where();
+    ASSERT_EQ(Bits(separate.y), Bits(inPlace.y)) << where();
 
     m.m[0][2] = DrawFloat(rng);
     m.m[1][2] = FromBits(0x7FC00000);
     m.m[2][2] = 0;
     _tagPoint again = p;
     Mult(&again, &m);
-    ASSERT_EQ(Bits(again.x), Bits(inPlace.x));
-    ASSERT_EQ(Bits(again.y), Bits(inPlace.y));
+    ASSERT_EQ(Bits(again.x), Bits(inPlace.x)) << where();
+    ASSERT_EQ(Bits(again.y), Bits(inPlace.y)) << where();
   }
 }
 
