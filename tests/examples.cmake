@@ -1,4 +1,4 @@
-# Tests of the example hosts.
+# Tests of the example hosts: the gallery page and the README's snippets.
 if(TARGET kelvor-gallery)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
@@ -14,3 +14,13 @@ if(TARGET kelvor-gallery)
   endif()
 endif()
 
+if(TARGET kelvor-readme-snippets)
+  string(JOIN "," snippet_list ${KELVOR_README_SNIPPETS})
+  add_test(NAME Readme.SnippetsAreQuotedVerbatim
+    COMMAND ${CMAKE_COMMAND}
+      -DREADME=${PROJECT_SOURCE_DIR}/README.md
+      -DSNIPPET_DIR=${PROJECT_SOURCE_DIR}/examples/readme
+      -DSNIPPETS=${snippet_list}
+      -P ${PROJECT_SOURCE_DIR}/examples/readme/check_readme.cmake)
+  add_test(NAME Readme.SnippetsDoWhatTheySay COMMAND kelvor-readme-snippets)
+endif()

@@ -1,0 +1,66 @@
+// Runs the README's snippets and checks that they do what the README says they do.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <kelvor/kelvor.h>
+
+_tagPoint ScaleRotateMove(_tagPoint p);
+float DeterminantOfACopy(_tagMatrix* m);
+std::vector<_tagPoint> OutlineArc(_tagAARect box, float start, float end);
+void TestPoints(_tagPoint* curve, _tagPoint* pts, int count, float* value);
+_tagAARect BoundingBox(_tagPoint* pts, int count);
+double CentimetresToTwips(double cm);
+double PointsToInches(double pt);
+float ThroughFixedPoint(float x);
+
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::printf("FAILED: %s\n", what);
+    ++failures;
+  }
+}
+
+bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+
+}  // namespace
+
+int main() {
+  const _tagPoint moved = ScaleRotateMove({1, 0});
+  Check(Near(moved.x, 10, 1e-5) && Near(moved.y, -2, 1e-5), "ScaleRotateMove maps (1, 0) to about (10, -2)");
+
+  _tagMatrix m;
+  ScaleMatrix(&m, 2, 3);
+  Check(DeterminantOfACopy(&m) == 6, "the copy has the determinant of the original");
+
+  const std::vector<_tagPoint> quarter = OutlineArc({-1, -1, 1, 1}, 0, 90);
+  Check(quarter.size() == 7, "0 to 90 degrees takes 2 parts, 7 points");
+  Check(quarter.size() == 7 && Near(quarter[0].x, 1, 1e-6) && Near(quarter[0].y, 0, 1e-6) &&
+            Near(quarter[6].x, 0, 1e-6) && Near(quarter[6].y, 1, 1e-6),
+        "the quarter arc runs from (1, 0) to (0, 1), clockwise on a y-down page");
+  Check(OutlineArc({5, 5, 5, 5}, 0, 180).size() == 4, "a point box gives one part");
+
+  _tagPoint curve[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  _tagPoint probes[3] = {{0.5f, 0.75f}, {0.5f, 0.5f}, {0.5f, 1.5f}};
+  float value[3];
+  TestPoints(curve, probes, 3, value);
+  Check(value[0] == 0, "the curve's point at t = 1/2 tests zero");
+  Check((value[1] < 0) != (value[2] < 0) && value[1] != 0 && value[2] != 0,
+        "points on either side of the curve test with opposite signs");
+
+  _tagPoint cloud[2] = {{3, 4}, {1, 9}};
+  const _tagAARect box = BoundingBox(cloud, 2);
+  Check(box.left == -1 && box.top == 2 && box.right == 5 && box.bottom == 11,
+        "the bounding box of (3, 4) and (1, 9) with a margin of 2 is (-1, 2, 5, 11)");
+
+  Check(Near(CentimetresToTwips(2.54), 1440, 1e-3), "2.54 cm is 1440 twip");
+  Check(Near(PointsToInches(72), 1, 1e-6), "72 pt is 1 in");
+  Check(ThroughFixedPoint(1.5f) == 1.5f, "1.5 survives 16.16 fixed point");
+
+  std::printf("README snippets: %s\n", failures == 0 ? "all claims hold" : "some claims fail");
+  return failures == 0 ? 0 : 1;
+}
