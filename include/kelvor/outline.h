@@ -28,19 +28,20 @@ KELVOR_API int RoundingQuarter(_tagPoint* pts, int quarter, bool reverse, _tagAA
 // The number of parts n of the arc from start to end degrees, each under 90 degrees: a
 // negative sweep is raised once by 360 (90 -> 0 is 270 degrees); one still negative runs
 // backwards, counted by its magnitude. NaN or infinite angles give 1; n is clamped to
-// 715827882, the largest n whose 3n + 1 points an int can count.
+// 715827882, the largest n whose 3n + 1 points an int can count (parts then span more).
 KELVOR_API int ArcParts(float start, float end);
 // Writes the arc of the box's ellipse from start to end degrees (reading deg2rad at each call)
 // as 3 * ArcParts(start, end) + 1 points and returns that part count, except when the first
 // part's ends lie within 0.001 (a point-sized box, a zero sweep): then 4 points and 1. The
-// second argument is ignored. NaN angles give 1 part of NaN points; a zero-width or
-// zero-height box keeps every point finite, on the flat ellipse. Allocates nothing.
+// second argument is ignored. A NaN or infinite angle gives 1 part whose inner points and
+// whose end at that angle are NaN; a zero-width or zero-height box keeps every point finite,
+// on the flat ellipse. Allocates nothing.
 KELVOR_API int BezierArc(_tagPoint* pts, int unused, _tagAARect* box, float start, float end);
 
 // The quarter of RoundingQuarter (same numbers, ends, order and result) with inner control
-// points fitted through the quarter ellipse at its middle angle: 4 points, within float
-// rounding of RoundingQuarter on any box, mirrored or flat. A box under 0.001 across puts both
-// inner points at its centre. Returns 0.
+// points fitted through the quarter ellipse at its middle angle: 4 points, within about 1e-6
+// of the box size of RoundingQuarter's on any box, mirrored or flat. A box under 0.001 across
+// puts both inner points at its centre. Reads no exported variable. Returns 0.
 KELVOR_API int RoundingQuarter2(_tagPoint* pts, int quarter, bool reverse, _tagAARect* box);
 
 #endif  // KELVOR_OUTLINE_H
