@@ -14,6 +14,7 @@
 using kelvor::test::Bits;
 using kelvor::test::F;
 using kelvor::test::FromBits;
+using kelvor::test::P;
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST(EllipsePieces, ZeroWidthBoxCollapsesOntoAVerticalSegment) {
 // The tables written out with volatile float roundings, for comparison over many boxes.
 std::array<_tagPoint, 13> RefWhole(const _tagAARect& e) {
   const double l = e.left, t = e.top, r = e.right, b = e.bottom, hk = FromBits(0x3E8D6289u);
-  const double cx = (l + r) * 0.5, cy = (t + b) * 0.5, ox = (r - l) * hk, oy = (b - t) * hk;
+  const double cx = (l + r) * 0.5, cy = (t + b) * 0.5, ox = P((r - l) * hk), oy = P((b - t) * hk);
   return {{{e.left, F(cy)}, {e.left, F(cy - oy)}, {F(cx - ox), e.top}, {F(cx), e.top},
            {F(cx + ox), e.top}, {e.right, F(cy - oy)}, {e.right, F(cy)}, {e.right, F(cy + oy)},
            {F(cx + ox), e.bottom}, {F(cx), e.bottom}, {F(cx - ox), e.bottom},
@@ -206,7 +207,7 @@ std::array<_tagPoint, 13> RefWhole(const _tagAARect& e) {
 
 std::array<_tagPoint, 4> RefQuarter(const _tagAARect& e, int quarter) {
   const double l = e.left, t = e.top, r = e.right, b = e.bottom, k = FromBits(0x3F0D6289u);
-  const double ox = (r - l) * k, oy = (b - t) * k;
+  const double ox = P((r - l) * k), oy = P((b - t) * k);
   switch (quarter) {
     case 1: return {{{e.left, e.top}, {F(l + ox), e.top}, {e.right, F(b - oy)}, {e.right, e.bottom}}};
     case 2: return {{{e.right, e.top}, {e.right, F(t + oy)}, {F(l + ox), e.bottom}, {e.left, e.bottom}}};
@@ -229,7 +230,7 @@ TEST(EllipsePieces, MatchThePlainTablesBitForBitOnSeededBoxes) {
     // The halves: horizontal offsets of half kappa, vertical ones of kappa.
     const double l = box.left, t = box.top, r = box.right, b = box.bottom;
     const double k = FromBits(0x3F0D6289u), hk = FromBits(0x3E8D6289u);
-    const double cx = (l + r) * 0.5, ox = (r - l) * hk, oy = (b - t) * k;
+    const double cx = (l + r) * 0.5, ox = P((r - l) * hk), oy = P((b - t) * k);
     const _tagPoint top[7] = {{box.left, box.bottom}, {box.left, F(b - oy)}, {F(cx - ox), box.top},
                               {F(cx), box.top},       {F(cx + ox), box.top}, {box.right, F(b - oy)},
                               {box.right, box.bottom}};
