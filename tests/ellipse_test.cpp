@@ -178,6 +178,9 @@ TEST(EllipsePieces, CopiedEdgesKeepTheirBits) {
   RoundingQuarter(pts, 3, false, &box);
   EXPECT_BITS(pts[2].x, 0x7F800001u);   // (L, T + oy)
   EXPECT_BITS(pts[3].y, 0x80000000u);   // (L, T)
+  RoundingQuarter2(pts, 3, false, &box);  // the fitted quarter copies its ends too
+  EXPECT_BITS(pts[3].x, 0x7F800001u);
+  EXPECT_BITS(pts[3].y, 0x80000000u);
 }
 
 TEST(EllipsePieces, ZeroWidthBoxCollapsesOntoAVerticalSegment) {
