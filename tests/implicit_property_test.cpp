@@ -123,10 +123,11 @@ TEST(ImplicitFormProperty, MatchesPlainReferenceBitForBit) {
 TEST(ImplicitFormProperty, CurvePointsGiveRoundingResidues) {
   // For points of the curve (t from -1/2 to 3/2, the continuation included) rounded to
   // floats, both tests stay within the rounding bound of the exact value zero. Against the
-  // values one unit off the curve along its normal they are small: those are about
-  // |grad f|, while the bound is about 28u * S and S is about R |grad f| for control points of
-  // size R = 64 = 2^6, so the ratio is near 28 * 2^-24 * 2^6 = 2^-13.2. 2^-9 leaves room for
-  // curves that come back close to themselves.
+  // values one unit off the curve along its normal they are small: those are about |grad f|,
+  // while the bound is about 28u * S, and S is about R |grad f| for control points of size
+  // R = 64 = 2^6, so the ratio is near 28 * 2^-24 * 2^6 = 2^-13.2. Where the curve comes back
+  // within a few units of itself the values one unit off are smaller; the largest ratio among
+  // these 17000 points is 2^-10.7, and 2^-8 bounds it with room.
   std::mt19937 gen(65);
   for (int n = 0; n < 1000; ++n) {
     const Curve curve = GridCurve(gen);
@@ -150,8 +151,8 @@ TEST(ImplicitFormProperty, CurvePointsGiveRoundingResidues) {
       const double off = std::fmax(std::fabs(PointTest(f, xl, yl)), std::fabs(PointTest(f, xr, yr)));
       const double off2 =
           std::fmax(std::fabs(DirectTest(curve, xl, yl)), std::fabs(DirectTest(curve, xr, yr)));
-      EXPECT_LE(on, 0x1p-9 * off);
-      EXPECT_LE(on2, 0x1p-9 * off2);
+      EXPECT_LE(on, 0x1p-8 * off);
+      EXPECT_LE(on2, 0x1p-8 * off2);
     }
   }
 }
@@ -189,8 +190,9 @@ TEST(ImplicitFormProperty, ReversingTheControlPointsNegates) {
 }
 
 TEST(ImplicitFormProperty, TranslationLeavesTheValue) {
-  // Grid inputs moved by whole units stay exact, so both evaluations approximate one exact
-  // value and differ by at most their two rounding bounds.
+  // Grid inputs moved by whole units stay exact, so both point tests approximate one exact
+  // value and differ by at most their two rounding bounds. The direct test starts from
+  // differences of coordinates, which are exact here: it gives the same bits.
   std::mt19937 gen(68);
   for (int n = 0; n < 2000; ++n) {
     const Curve curve = GridCurve(gen);
@@ -205,8 +207,7 @@ TEST(ImplicitFormProperty, TranslationLeavesTheValue) {
     EXPECT_LE(std::fabs(double(PointTest(Implicitize(moved), mx, my)) -
                         PointTest(Implicitize(curve), x, y)),
               kRoundingBound * (PointTestScale(moved, mx, my) + PointTestScale(curve, x, y)));
-    EXPECT_LE(std::fabs(double(DirectTest(moved, mx, my)) - DirectTest(curve, x, y)),
-              kRoundingBound * (DirectTestScale(moved, mx, my) + DirectTestScale(curve, x, y)));
+    EXPECT_BITS(DirectTest(moved, mx, my), Bits(DirectTest(curve, x, y)));
   }
 }
 

@@ -86,14 +86,14 @@ inline bool IsSymmetric(const _tagMatrix& m) {
 // each off by at most u = 2^-24 relative to the magnitudes that went into it. The magnitude
 // scale S of one evaluation is the permanent of the matrix whose entries are the sums of
 // absolute values of everything added into each entry of x*A + y*B + C (or of the direct
-// matrix). Along the point test an entry meets at most nine roundings (two coordinate
-// scalings, one product and up to three sums in the Bezout entry, the scalar product, the two
-// matrix sums) plus the rounding of the tested point itself; a first-order perturbation of
-// the six triple products of the determinant therefore moves it by at most 3 * 9u * S, and
-// the final rounding adds u * S: 28u * S in all. The direct test has fewer (point, entry
-// rounding: 10u * S of its own scale). 32u * S covers both with room for the double
-// residues, so a computed value differs from the exact polynomial at the exact input by at
-// most kRoundingBound * S.
+// matrix). Along the point test the x*A and y*B parts of an entry meet at most nine
+// roundings: the scaled coordinate, the product and up to three sums in the Bezout entry, the
+// scalar product, the two matrix sums and the rounding of the tested point itself; the C part
+// meets seven. A first-order perturbation of the six triple products of the determinant
+// therefore moves it by at most 3 * 9u * S, and the final rounding adds u * S: 28u * S in all.
+// The direct test has fewer, the point and the entry rounding, for 7u * S of its own scale.
+// 32u * S covers both with room for the double residues, so a computed value differs from
+// the exact polynomial at the exact input by at most kRoundingBound * S.
 constexpr double kU = 0x1p-24;
 constexpr double kRoundingBound = 32 * kU;
 

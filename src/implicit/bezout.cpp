@@ -10,7 +10,7 @@ namespace kelvor::detail {
 
 namespace {
 
-// Two cubics always give twenty terms: 4 + 4 + 4 + 4 + 4 over i = 0..3, see below.
+// Two cubics always give twenty terms: 6 + 4 + 4 + 6 for i = 0, 1, 2, 3 below.
 constexpr std::size_t kBezoutTerms = 20;
 
 }  // namespace
@@ -37,7 +37,7 @@ void BezoutMatrix(const float* p, const float* q, _tagMatrix* out) {
   }
 
   // Cleared, then summed in list order. An entry whose first summand is -0 thus starts from
-  // +0 + -0 = +0 (pinned by ImplicitForm.NegativeZeroSummandsSumToPositiveZero).
+  // +0 + -0 = +0 (pinned by BezoutMatrix.NegativeZeroSummandsSumToPositiveZero).
   ZeroMatrix(out);
   for (std::size_t k = 0; k < n; ++k) {
     float& e = out->m[terms[k].row][terms[k].col];
