@@ -23,6 +23,7 @@ void DrawSignGrid(Page& page, _tagPoint* pts, double x0, double y0, double w, do
   ImplicitizeBezierV(pts, &a, &b, &c);
   const int columns = int(w / kCell), rows = int(h / kCell);
   int agree = 0, samples = 0;
+  double largest = 0, difference = 0;
   std::vector<_tagPoint> others;  // drawn after the grid, which would cover them
   for (int row = 0; row < rows; ++row) {
     const float y = float(y0 + (row + 0.5) * kCell);
@@ -32,8 +33,12 @@ void DrawSignGrid(Page& page, _tagPoint* pts, double x0, double y0, double w, do
       int sign = 2;
       if (col < columns) {
         const float x = float(x0 + (col + 0.5) * kCell);
-        sign = Sign(TestPtVsBezier(x, y, &a, &b, &c));
-        const int direct = Sign(TestPtVsBezier2(x, y, pts));
+        const float value = TestPtVsBezier(x, y, &a, &b, &c);
+        const float direct_value = TestPtVsBezier2(x, y, pts);
+        sign = Sign(value);
+        const int direct = Sign(direct_value);
+        largest = std::fmax(largest, std::fabs(double(value)));
+        difference = std::fmax(difference, std::fabs(double(value) - direct_value));
         ++samples;
         if (direct == sign) {
           ++agree;
@@ -61,7 +66,11 @@ void DrawSignGrid(Page& page, _tagPoint* pts, double x0, double y0, double w, do
   page.Text(x0, y0 + h + 16, name, "label");
   page.Text(x0, y0 + h + 31,
             Format("TestPtVsBezier2: the same sign at %d of %d", agree, samples), "small");
-  page.Text(x0, y0 + h + 44, "grid points (black dots: the others)", "small");
+  page.Text(x0, y0 + h + 44, "grid points (black dots: the others);", "small");
+  page.Text(x0, y0 + h + 57,
+            difference == 0 ? std::string("the values are equal to the bit at every one")
+                            : Format("values apart by at most %.1e of the largest", difference / largest),
+            "small");
 }
 
 }  // namespace
@@ -74,10 +83,10 @@ void DrawImplicit(Page& page) {
   // The grids are drawn first: the second grid's dots must not cover the first curve.
   DrawSignGrid(page, loop, 10, 40, 270, 300, "a loop: P1 and P2 cross over");
   DrawSignGrid(page, cusp, 300, 40, 270, 300, "a cusp at t = 1/2");
-  page.Rect(16, 420, 12, 10, "sign-pos");
-  page.Text(32, 429, "TestPtVsBezier > 0", "small");
-  page.Rect(150, 420, 12, 10, "sign-neg");
-  page.Text(166, 429, "< 0; the boundary is the zero set, curve and continuation", "small");
+  page.Rect(16, 426, 12, 10, "sign-pos");
+  page.Text(32, 435, "TestPtVsBezier > 0", "small");
+  page.Rect(150, 426, 12, 10, "sign-neg");
+  page.Text(166, 435, "< 0; the boundary is the zero set, curve and continuation", "small");
 }
 
 }  // namespace gallery
