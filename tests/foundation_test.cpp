@@ -124,7 +124,14 @@ TEST(RawBits, RoundTripEveryKindOfPattern) {
   };
   for (std::uint32_t w : kPatterns) {
     SCOPED_TRACE(testing::Message() << std::hex << "bits 0x" << w);
+#if defined(__i386__) || defined(_M_IX86)
+    // 32-bit x86 returns floats on the x87 stack, whose load quiets a signalling NaN (see
+    // DWORD2float in foundation.h): the quiet bit comes back set, every other bit kept.
+    const bool signalling = (w & 0x7FC00000u) == 0x7F800000u && (w & 0x003FFFFFu) != 0;
+    EXPECT_EQ(float2DWORD(DWORD2float(w)), signalling ? (w | 0x00400000u) : w);
+#else
     EXPECT_EQ(float2DWORD(DWORD2float(w)), w);
+#endif
   }
 }
 
