@@ -38,6 +38,9 @@ if(NOT blocks EQUAL quoted)
 endif()
 
 if(problems)
-  message(FATAL_ERROR "README.md and examples/readme disagree:\n${problems}")
+  message(FATAL_ERROR "README.md and examples/readme disagree:\n${problems}"
+    "A C++ block of the README is a whole file examples/readme/<name>.cpp, listed in "
+    "examples/readme/CMakeLists.txt and quoted right after the line "
+    "<!-- examples/readme/<name>.cpp -->.")
 endif()
 message(STATUS "README.md quotes all ${quoted} compiled snippets")
