@@ -1,0 +1,65 @@
+// libFuzzer target: every exported function on arbitrary 32-bit patterns for every float and
+// int argument and every record field, through the guarded calls of tests/support/calls.h.
+// Built with AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow included,
+// no recovery), so a crash, an undefined operation, a write outside a record, a point written
+// beyond the promised count or a promised word left unwritten all stop the run.
+//
+// Input: byte 0 picks the function (modulo 63); the following bytes fill the input words in
+// order (missing bytes are zero). See fuzz/README.md for the commands.
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kelvor/outline.h"
+#include "support/calls.h"
+
+namespace {
+
+using kelvor::test::Evaluate;
+using kelvor::test::Function;
+using kelvor::test::Functions;
+using kelvor::test::Inputs;
+using kelvor::test::Outcome;
+
+[[noreturn]] void Stop(const Function& f, const Outcome& outcome, const char* why) {
+  std::fprintf(stderr, "kelvor_fuzz: %s\n%s", why, kelvor::test::Describe(f, outcome).c_str());
+  std::abort();
+}
+
+// The part count stated on its own: the sweep end - start in double, raised once by 360 when
+// negative; n = ceil(sweep * the float nearest 1/90), and 1 when that is below 2. Checked where
+// the raised sweep is not negative and n fits the point count of an int.
+void CheckArcParts(const Function& f, const Outcome& outcome, const Inputs& in) {
+  const double start = std::bit_cast<float>(in.f[4]), end = std::bit_cast<float>(in.f[5]);
+  double sweep = end - start;
+  if (sweep < 0) sweep += 360.0;
+  if (!(sweep >= 0) || std::isinf(sweep)) return;
+  const double q = std::ceil(sweep * double(std::bit_cast<float>(0x3C360B61u)));
+  if (q > 715827882.0) return;
+  const int want = q < 2 ? 1 : static_cast<int>(q);
+  const int got = static_cast<int>(outcome.slots.at(0).bits);
+  if (got != want) {
+    std::fprintf(stderr, "ArcParts: %d parts where the sweep asks for %d\n", got, want);
+    Stop(f, outcome, "wrong part count");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const Function& f = Functions()[data[0] % Functions().size()];
+  Inputs in;
+  std::memset(&in, 0, sizeof in);
+  std::memcpy(&in, data + 1, size - 1 < sizeof in ? size - 1 : sizeof in);
+  const Outcome outcome = Evaluate(f, in);
+  if (!outcome.faults.empty()) Stop(f, outcome, "a guard caught a broken promise");
+  const std::string name = f.name;
+  if (name.rfind("ArcParts", 0) == 0 || name.rfind("BezierArc", 0) == 0) CheckArcParts(f, outcome, in);
+  return 0;
+}

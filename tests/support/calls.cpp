@@ -1,0 +1,642 @@
+// The table of every exported function, called on guarded records (see calls.h).
+#include "support/calls.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "kelvor/kelvor.h"
+
+namespace kelvor::test {
+namespace {
+
+// Two sentinels, both NaN patterns no computation produces: an output word is untouched
+// exactly when it holds the first after the first call and the second after the second.
+constexpr std::uint32_t kSentinelA = 0xFFF0DEADu;
+constexpr std::uint32_t kSentinelB = 0x7FB0BEEFu;
+constexpr std::size_t kGuardWords = 8;
+
+bool IsNaN(std::uint32_t bits) { return (bits & 0x7F800000u) == 0x7F800000u && (bits & 0x007FFFFFu) != 0; }
+
+std::string HexWord(std::uint32_t w) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(w));
+  return text;
+}
+
+const char* KindName(Kind k) {
+  switch (k) {
+    case Kind::kWord: return "word";
+    case Kind::kCopied: return "copied";
+    case Kind::kComputed: return "computed";
+    case Kind::kReturnedCopy: return "returned copy";
+  }
+  return "?";
+}
+
+}  // namespace
+
+// ---- harness -------------------------------------------------------------------------------
+
+Harness::~Harness() {
+  for (Region& r : regions_) std::free(r.storage);
+}
+
+void Harness::Log(const char* label, std::uint32_t bits, bool floats) {
+  arguments_.push_back({label, {bits}, floats});
+}
+
+int Harness::Int(const char* label, std::uint32_t bits) {
+  arguments_.push_back({label, {bits}, false});
+  return std::bit_cast<std::int32_t>(bits);
+}
+
+bool Harness::Bool(const char* label, std::uint32_t flags, int bit) {
+  const bool value = ((flags >> bit) & 1u) != 0;
+  arguments_.push_back({label, {value ? 1u : 0u}, false});
+  return value;
+}
+
+std::uint32_t Harness::Word(const char* label, std::uint32_t bits) {
+  arguments_.push_back({label, {bits}, false});
+  return bits;
+}
+
+int Harness::Add(const char* label, Role role, const std::uint32_t* words, std::size_t count) {
+  Region r;
+  r.label = label;
+  r.role = role;
+  r.count = count;
+  // Exactly guard + words + guard, so that AddressSanitizer also sees a write past the guard.
+  const std::size_t total = count + 2 * kGuardWords;
+  r.storage = static_cast<unsigned char*>(std::malloc(total * sizeof(std::uint32_t)));
+  if (r.storage == nullptr) std::abort();
+  for (std::size_t k = 0; k < total; ++k) {
+    std::memcpy(r.storage + k * sizeof(std::uint32_t), &sentinel_, sizeof sentinel_);
+  }
+  if (words != nullptr) {
+    std::memcpy(r.storage + kGuardWords * sizeof(std::uint32_t), words, count * sizeof(std::uint32_t));
+    r.initial.assign(words, words + count);
+    arguments_.push_back({label, r.initial, true});
+  }
+  regions_.push_back(std::move(r));
+  return static_cast<int>(regions_.size() - 1);
+}
+
+std::uint32_t Harness::ReadWord(const Region& r, std::size_t k) const {
+  std::uint32_t w;
+  std::memcpy(&w, r.storage + (kGuardWords + k) * sizeof(std::uint32_t), sizeof w);
+  return w;
+}
+
+void* Harness::Data(int region) {
+  return regions_[static_cast<std::size_t>(region)].storage + kGuardWords * sizeof(std::uint32_t);
+}
+
+void* Harness::In(const char* label, const std::uint32_t* words, std::size_t count) {
+  return Data(Add(label, Role::kIn, words, count));
+}
+
+void* Harness::InOut(const char* label, const std::uint32_t* words, std::size_t count, Kind kind) {
+  const int r = Add(label, Role::kInOut, words, count);
+  regions_.back().kinds.assign(count, kind);
+  return Data(r);
+}
+
+void* Harness::InOut(const char* label, const std::uint32_t* words, std::size_t count,
+                     const Kind* kinds) {
+  const int r = Add(label, Role::kInOut, words, count);
+  regions_.back().kinds.assign(kinds, kinds + count);
+  return Data(r);
+}
+
+int Harness::Out(const char* label, std::size_t count, Kind kind) {
+  const int r = Add(label, Role::kOut, nullptr, count);
+  regions_.back().kinds.assign(count, kind);
+  regions_.back().written.assign(count, true);
+  return r;
+}
+
+int Harness::Out(const char* label, std::size_t count, const Kind* kinds, const bool* written) {
+  const int r = Add(label, Role::kOut, nullptr, count);
+  regions_.back().kinds.assign(kinds, kinds + count);
+  if (written != nullptr) {
+    regions_.back().written.assign(written, written + count);
+  } else {
+    regions_.back().written.assign(count, true);
+  }
+  return r;
+}
+
+void Harness::Promise(int region, std::size_t count) {
+  std::vector<bool>& w = regions_[static_cast<std::size_t>(region)].written;
+  for (std::size_t k = count; k < w.size(); ++k) w[k] = false;
+}
+
+void Harness::Return(std::uint32_t bits, Kind kind) { returns_.push_back({bits, kind}); }
+void Harness::ReturnFloat(float v, Kind kind) { returns_.push_back({std::bit_cast<std::uint32_t>(v), kind}); }
+void Harness::Fault(std::string message) { faults_.push_back(std::move(message)); }
+
+// ---- evaluation ----------------------------------------------------------------------------
+
+Outcome Evaluate(const Function& f, const Inputs& in) {
+  Harness a(kSentinelA);
+  Harness b(kSentinelB);
+  f.run(a, in);
+  f.run(b, in);
+
+  Outcome out;
+  out.arguments = a.arguments_;
+  out.faults = a.faults_;
+  for (const std::string& s : b.faults_) out.faults.push_back("second call: " + s);
+  if (a.regions_.size() != b.regions_.size() || a.returns_.size() != b.returns_.size()) {
+    out.faults.push_back("the two calls took different paths");
+    return out;
+  }
+  for (std::size_t k = 0; k < a.returns_.size(); ++k) {
+    if (a.returns_[k].bits != b.returns_[k].bits) {
+      out.faults.push_back("result " + std::to_string(k) + " depends on the old content of an output: " +
+                           HexWord(a.returns_[k].bits) + " then " + HexWord(b.returns_[k].bits));
+    }
+    out.slots.push_back(a.returns_[k]);
+  }
+  for (std::size_t i = 0; i < a.regions_.size(); ++i) {
+    const Harness::Region& ra = a.regions_[i];
+    const Harness::Region& rb = b.regions_[i];
+    const std::string where = ra.label + ": word ";
+    for (std::size_t g = 0; g < kGuardWords; ++g) {
+      const std::size_t before = g, after = kGuardWords + ra.count + g;
+      for (const Harness* h : {&a, &b}) {
+        const Harness::Region& r = h == &a ? ra : rb;
+        std::uint32_t w0, w1;
+        std::memcpy(&w0, r.storage + before * 4, 4);
+        std::memcpy(&w1, r.storage + after * 4, 4);
+        if (w0 != h->sentinel_) {
+          out.faults.push_back(ra.label + ": written " + std::to_string(kGuardWords - g) +
+                               " words before its start");
+        }
+        if (w1 != h->sentinel_) {
+          out.faults.push_back(ra.label + ": written at word " + std::to_string(ra.count + g) +
+                               ", past its " + std::to_string(ra.count) + " words");
+        }
+      }
+    }
+    for (std::size_t k = 0; k < ra.count; ++k) {
+      const std::uint32_t wa = a.ReadWord(ra, k), wb = b.ReadWord(rb, k);
+      switch (ra.role) {
+        case Harness::Role::kIn:
+          if (wa != ra.initial[k] || wb != rb.initial[k]) {
+            out.faults.push_back(where + std::to_string(k) + " of an input changed: " +
+                                 HexWord(ra.initial[k]) + " became " + HexWord(wa));
+          }
+          break;
+        case Harness::Role::kInOut:
+          if (wa != wb) {
+            out.faults.push_back(where + std::to_string(k) + " differs between two calls: " +
+                                 HexWord(wa) + " and " + HexWord(wb));
+          }
+          out.slots.push_back({wa, ra.kinds[k]});
+          break;
+        case Harness::Role::kOut: {
+          const bool untouched = wa == kSentinelA && wb == kSentinelB;
+          if (ra.written[k]) {
+            if (untouched) {
+              out.faults.push_back(where + std::to_string(k) + " was not written");
+            } else if (wa != wb) {
+              out.faults.push_back(where + std::to_string(k) + " depends on its old content: " +
+                                   HexWord(wa) + " then " + HexWord(wb));
+            } else {
+              out.slots.push_back({wa, ra.kinds[k]});
+            }
+          } else if (!untouched) {
+            out.faults.push_back(where + std::to_string(k) + " was written beyond the promised words");
+          }
+          break;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+std::uint64_t HashSlots(const std::vector<Slot>& slots) {
+  std::uint64_t h = 0x243F6A8885A308D3u;
+  for (const Slot& s : slots) {
+    std::uint32_t w = s.bits;
+    if (IsNaN(w) && s.kind == Kind::kComputed) w = 0x7FC00000u;
+    if (IsNaN(w) && s.kind == Kind::kReturnedCopy) w |= 0x00400000u;
+    h ^= w;
+    h *= 0x9E3779B97F4A7C15u;
+    h ^= h >> 29;
+  }
+  h ^= slots.size();
+  h *= 0xBF58476D1CE4E5B9u;
+  h ^= h >> 31;
+  return h;
+}
+
+std::string Describe(const Function& f, const Outcome& outcome) {
+  std::string text = std::string(f.name) + "\n";
+  char line[160];
+  for (const Argument& a : outcome.arguments) {
+    text += "  in  " + a.label + ":";
+    for (std::uint32_t w : a.words) {
+      if (a.floats) {
+        std::snprintf(line, sizeof line, " 0x%08X (%.9g)", static_cast<unsigned>(w),
+                      static_cast<double>(std::bit_cast<float>(w)));
+      } else {
+        std::snprintf(line, sizeof line, " 0x%08X (%d)", static_cast<unsigned>(w),
+                      static_cast<int>(std::bit_cast<std::int32_t>(w)));
+      }
+      text += line;
+    }
+    text += "\n";
+  }
+  for (std::size_t k = 0; k < outcome.slots.size(); ++k) {
+    const Slot& s = outcome.slots[k];
+    std::snprintf(line, sizeof line, "  out %3zu: 0x%08X (%.9g) %s\n", k, static_cast<unsigned>(s.bits),
+                  static_cast<double>(std::bit_cast<float>(s.bits)), KindName(s.kind));
+    text += line;
+  }
+  for (const std::string& fault : outcome.faults) text += "  FAULT " + fault + "\n";
+  return text;
+}
+
+// ---- the functions -------------------------------------------------------------------------
+namespace {
+
+using M = _tagMatrix;
+using P = _tagPoint;
+using B = _tagAARect;
+using T = _tagTransform;
+
+M* InM(Harness& h, const char* label, const std::uint32_t* w) { return static_cast<M*>(h.In(label, w, 9)); }
+M* InOutM(Harness& h, const char* label, const std::uint32_t* w) {
+  return static_cast<M*>(h.InOut(label, w, 9, Kind::kComputed));
+}
+M* OutM(Harness& h, const char* label, Kind kind) { return static_cast<M*>(h.Data(h.Out(label, 9, kind))); }
+P* InP(Harness& h, const char* label, const std::uint32_t* w) { return static_cast<P*>(h.In(label, w, 2)); }
+B* InB(Harness& h, const Inputs& in) { return static_cast<B*>(h.In("box", in.box, 4)); }
+B* InOutB(Harness& h, const Inputs& in, Kind kind) { return static_cast<B*>(h.InOut("box", in.box, 4, kind)); }
+
+// Which coordinates of an outline are the box's own fields, copied: 'x', 'y', 'b'oth or '-'.
+// The kinds of 2n words follow from one letter per point.
+std::vector<Kind> OutlineKinds(const char* letters) {
+  std::vector<Kind> kinds;
+  for (const char* c = letters; *c != 0; ++c) {
+    kinds.push_back(*c == 'x' || *c == 'b' ? Kind::kCopied : Kind::kComputed);
+    kinds.push_back(*c == 'y' || *c == 'b' ? Kind::kCopied : Kind::kComputed);
+  }
+  return kinds;
+}
+
+P* OutOutline(Harness& h, const char* letters) {
+  const std::vector<Kind> kinds = OutlineKinds(letters);
+  return static_cast<P*>(h.Data(h.Out("pts", kinds.size(), kinds.data(), nullptr)));
+}
+
+void RunArc(Harness& h, const Inputs& in) {
+  const float start = h.Float("start", in.f[4]);
+  const float end = h.Float("end", in.f[5]);
+  const int n = ArcParts(start, end);
+  h.Return(static_cast<std::uint32_t>(n), Kind::kWord);
+  if (n < 1) {
+    h.Fault("ArcParts gave " + std::to_string(n) + " parts, fewer than one");
+    return;
+  }
+  if (n > kMaxArcParts) return;
+  const std::size_t words = 2 * (3 * static_cast<std::size_t>(n) + 1);
+  std::vector<Kind> kinds(words, Kind::kComputed);
+  const int region = h.Out("pts", words, kinds.data(), nullptr);
+  const int unused = h.Int("unused", in.i[1]);
+  const int r = BezierArc(static_cast<P*>(h.Data(region)), unused, InB(h, in), start, end);
+  h.Return(static_cast<std::uint32_t>(r), Kind::kWord);
+  if (r == 1 && n != 1) {
+    h.Promise(region, 8);  // coincident ends: one part, four points
+  } else if (r != n) {
+    h.Fault("BezierArc returned " + std::to_string(r) + " where ArcParts gave " + std::to_string(n));
+  }
+}
+
+// RoundingQuarter: the end points are corners of the box; of the inner points one coordinate
+// each is an edge, which one depending on the quarter (and on the order).
+const char* QuarterLetters(int quarter, bool reverse) {
+  const bool oddQuarter = quarter == 1 || quarter == 3;
+  if (oddQuarter != reverse) return "byxb";
+  return "bxyb";
+}
+
+const std::vector<Function> kFunctions = {
+    // ---- foundation
+    {"fix2float(unsigned int)",
+     [](Harness& h, const Inputs& in) { h.ReturnFloat(fix2float(h.Word("w", in.f[0])), Kind::kComputed); }},
+    {"float2fix(float)",
+     [](Harness& h, const Inputs& in) { h.Return(float2fix(h.Float("x", in.f[0])), Kind::kWord); }},
+    {"float2DWORD(float)",
+     [](Harness& h, const Inputs& in) { h.Return(float2DWORD(h.Float("x", in.f[0])), Kind::kWord); }},
+    {"DWORD2float(unsigned int)",
+     [](Harness& h, const Inputs& in) { h.ReturnFloat(DWORD2float(h.Word("w", in.f[0])), Kind::kReturnedCopy); }},
+    // ---- matrix
+    {"CopyMatrix(_tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       M* copy = CopyMatrix(InM(h, "m", in.matrix[0]));
+       if (copy == nullptr) {
+         h.Fault("CopyMatrix gave a null pointer");
+         return;
+       }
+       std::uint32_t w[9];
+       std::memcpy(w, copy, sizeof w);
+       std::free(copy);
+       for (std::uint32_t x : w) h.Return(x, Kind::kCopied);
+     }},
+    {"ZeroMatrix(_tagMatrix*)", [](Harness& h, const Inputs&) { ZeroMatrix(OutM(h, "m", Kind::kCopied)); }},
+    {"IdentityMatrix(_tagMatrix*)",
+     [](Harness& h, const Inputs&) { IdentityMatrix(OutM(h, "m", Kind::kCopied)); }},
+    {"TranslationMatrix(_tagMatrix*, float, float)",
+     [](Harness& h, const Inputs& in) {
+       TranslationMatrix(OutM(h, "m", Kind::kCopied), h.Float("tx", in.f[0]), h.Float("ty", in.f[1]));
+     }},
+    {"RotationMatrix(_tagMatrix*, float)",
+     [](Harness& h, const Inputs& in) { RotationMatrix(OutM(h, "m", Kind::kComputed), h.Float("a", in.f[4])); }},
+    {"ShearMatrix(_tagMatrix*, float, float)",
+     [](Harness& h, const Inputs& in) {
+       ShearMatrix(OutM(h, "m", Kind::kCopied), h.Float("p", in.f[0]), h.Float("q", in.f[1]));
+     }},
+    {"ScaleMatrix(_tagMatrix*, float, float)",
+     [](Harness& h, const Inputs& in) {
+       ScaleMatrix(OutM(h, "m", Kind::kCopied), h.Float("sx", in.f[0]), h.Float("sy", in.f[1]));
+     }},
+    {"Mult(_tagMatrix*, float)",
+     [](Harness& h, const Inputs& in) { Mult(InOutM(h, "m", in.matrix[0]), h.Float("s", in.f[0])); }},
+    {"Mult(_tagMatrix*, float, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       M* m = InM(h, "m", in.matrix[0]);
+       Mult(m, h.Float("s", in.f[0]), OutM(h, "out", Kind::kComputed));
+     }},
+    {"Sum(_tagMatrix*, _tagMatrix*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       M* a = InM(h, "a", in.matrix[0]);
+       M* b = InM(h, "b", in.matrix[1]);
+       Sum(a, b, OutM(h, "out", Kind::kComputed));
+     }},
+    {"Sum(_tagMatrix*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       M* a = InOutM(h, "a", in.matrix[0]);
+       Sum(a, InM(h, "b", in.matrix[1]));
+     }},
+    {"Sum(_tagMatrix*, float)",
+     [](Harness& h, const Inputs& in) { Sum(InOutM(h, "m", in.matrix[0]), h.Float("s", in.f[0])); }},
+    {"Sum(_tagMatrix*, float, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       M* m = InM(h, "m", in.matrix[0]);
+       Sum(m, h.Float("s", in.f[0]), OutM(h, "out", Kind::kComputed));
+     }},
+    {"Dif(_tagMatrix*, _tagMatrix*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       M* a = InM(h, "a", in.matrix[0]);
+       M* b = InM(h, "b", in.matrix[1]);
+       Dif(a, b, OutM(h, "out", Kind::kComputed));
+     }},
+    {"Dif(_tagMatrix*, float)",
+     [](Harness& h, const Inputs& in) { Dif(InOutM(h, "m", in.matrix[0]), h.Float("s", in.f[0])); }},
+    {"Dif(_tagMatrix*, float, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       M* m = InM(h, "m", in.matrix[0]);
+       Dif(m, h.Float("s", in.f[0]), OutM(h, "out", Kind::kComputed));
+     }},
+    {"Mult(_tagMatrix*, _tagMatrix*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       M* a = InM(h, "a", in.matrix[0]);
+       M* b = InM(h, "b", in.matrix[1]);
+       Mult(a, b, OutM(h, "out", Kind::kComputed));
+     }},
+    {"matrixMultByL(_tagMatrix*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       M* m = InOutM(h, "m", in.matrix[0]);
+       matrixMultByL(m, InM(h, "l", in.matrix[1]));
+     }},
+    {"matrixMultByR(_tagMatrix*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       M* m = InOutM(h, "m", in.matrix[0]);
+       matrixMultByR(m, InM(h, "r", in.matrix[1]));
+     }},
+    {"Det(_tagMatrix*)",
+     [](Harness& h, const Inputs& in) { h.ReturnFloat(Det(InM(h, "m", in.matrix[0])), Kind::kComputed); }},
+    {"Inv(_tagMatrix*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       M* m = InM(h, "m", in.matrix[0]);
+       Inv(m, OutM(h, "out", Kind::kComputed));
+     }},
+    {"Mult(_tagPoint*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       P* p = static_cast<P*>(h.InOut("p", in.point, 2, Kind::kComputed));
+       Mult(p, InM(h, "m", in.matrix[0]));
+     }},
+    {"Mult(_tagPoint*, _tagMatrix*, _tagPoint*)",
+     [](Harness& h, const Inputs& in) {
+       P* p = InP(h, "p", in.point);
+       M* m = InM(h, "m", in.matrix[0]);
+       Mult(p, m, static_cast<P*>(h.Data(h.Out("q", 2, Kind::kComputed))));
+     }},
+    {"matrixClearTranslation(_tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       matrixClearTranslation(static_cast<M*>(h.InOut("m", in.matrix[0], 9, Kind::kCopied)));
+     }},
+    {"InitTransform(_tagTransform*)",
+     [](Harness& h, const Inputs&) { InitTransform(static_cast<T*>(h.Data(h.Out("t", 11, Kind::kCopied)))); }},
+    {"Transform2Matrix(_tagMatrix*, _tagTransform*)",
+     [](Harness& h, const Inputs& in) {
+       M* m = OutM(h, "m", Kind::kComputed);
+       Transform2Matrix(m, static_cast<T*>(h.In("t", in.transform, 11)));
+     }},
+    {"Matrix2Transform(_tagTransform*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       // The reserved fields are kept; the translation is copied.
+       const Kind c = Kind::kComputed, k = Kind::kCopied;
+       const Kind kinds[11] = {c, c, c, c, c, k, k, c, c, c, c};
+       const bool written[11] = {true, false, false, true, true, true, true, true, true, true, true};
+       T* t = static_cast<T*>(h.Data(h.Out("t", 11, kinds, written)));
+       Matrix2Transform(t, InM(h, "m", in.matrix[0]));
+     }},
+    // ---- box
+    {"boxInit(_tagAARect*)",
+     [](Harness& h, const Inputs&) { boxInit(static_cast<B*>(h.Data(h.Out("box", 4, Kind::kCopied)))); }},
+    {"boxIncludePoint(_tagAARect*, _tagPoint*)",
+     [](Harness& h, const Inputs& in) {
+       B* box = InOutB(h, in, Kind::kCopied);
+       boxIncludePoint(box, InP(h, "p", in.point));
+     }},
+    {"boxCenter(_tagAARect*, _tagPoint*)",
+     [](Harness& h, const Inputs& in) {
+       B* box = InB(h, in);
+       boxCenter(box, static_cast<P*>(h.Data(h.Out("p", 2, Kind::kComputed))));
+     }},
+    {"boxOffset(_tagAARect*, _tagPoint*)",
+     [](Harness& h, const Inputs& in) {
+       B* box = InOutB(h, in, Kind::kComputed);
+       boxOffset(box, InP(h, "p", in.point));
+     }},
+    {"boxInflate(_tagAARect*, float)",
+     [](Harness& h, const Inputs& in) { boxInflate(InOutB(h, in, Kind::kComputed), h.Float("d", in.f[0])); }},
+    {"boxInflate(_tagAARect*, float, float)",
+     [](Harness& h, const Inputs& in) {
+       B* box = InOutB(h, in, Kind::kComputed);
+       const float dx = h.Float("dx", in.f[0]);
+       boxInflate(box, dx, h.Float("dy", in.f[1]));
+     }},
+    {"boxInflate(_tagAARect*, float, float, float, float)",
+     [](Harness& h, const Inputs& in) {
+       B* box = InOutB(h, in, Kind::kComputed);
+       const float l = h.Float("l", in.f[0]);
+       const float t = h.Float("t", in.f[1]);
+       const float r = h.Float("r", in.f[2]);
+       boxInflate(box, l, t, r, h.Float("b", in.f[3]));
+     }},
+    {"boxInflate(_tagAARect*, _tagPoint*)",
+     [](Harness& h, const Inputs& in) {
+       B* box = InOutB(h, in, Kind::kComputed);
+       boxInflate(box, InP(h, "d", in.point));
+     }},
+    {"boxInflate(_tagAARect*, _tagPoint*, _tagPoint*)",
+     [](Harness& h, const Inputs& in) {
+       B* box = InOutB(h, in, Kind::kComputed);
+       P* hp = InP(h, "h", in.point);
+       boxInflate(box, hp, InP(h, "v", in.point + 2));
+     }},
+    {"boxScale(_tagAARect*, float)",
+     [](Harness& h, const Inputs& in) { boxScale(InOutB(h, in, Kind::kComputed), h.Float("s", in.f[0])); }},
+    {"boxScale(_tagAARect*, float, float)",
+     [](Harness& h, const Inputs& in) {
+       B* box = InOutB(h, in, Kind::kComputed);
+       const float sx = h.Float("sx", in.f[0]);
+       boxScale(box, sx, h.Float("sy", in.f[1]));
+     }},
+    {"boxScale(_tagAARect*, _tagPoint*)",
+     [](Harness& h, const Inputs& in) {
+       B* box = InOutB(h, in, Kind::kComputed);
+       boxScale(box, InP(h, "s", in.point));
+     }},
+    {"boxPtIn(_tagAARect*, _tagPoint*)",
+     [](Harness& h, const Inputs& in) {
+       B* box = InB(h, in);
+       const bool inside = boxPtIn(box, InP(h, "p", in.point));
+       h.Return(inside ? 1u : 0u, Kind::kWord);
+     }},
+    {"boxFlip(_tagAARect*, bool, bool)",
+     [](Harness& h, const Inputs& in) {
+       B* box = InOutB(h, in, Kind::kCopied);
+       const bool x = h.Bool("x", in.flags, 0);
+       boxFlip(box, x, h.Bool("y", in.flags, 1));
+     }},
+    {"boxFlipX(_tagAARect*)", [](Harness& h, const Inputs& in) { boxFlipX(InOutB(h, in, Kind::kCopied)); }},
+    {"boxFlipY(_tagAARect*)", [](Harness& h, const Inputs& in) { boxFlipY(InOutB(h, in, Kind::kCopied)); }},
+    {"boxFlipXY(_tagAARect*)", [](Harness& h, const Inputs& in) { boxFlipXY(InOutB(h, in, Kind::kCopied)); }},
+    {"rect2box(tagRECT*, _tagAARect*)",
+     [](Harness& h, const Inputs& in) {
+       tagRECT* rect = static_cast<tagRECT*>(h.In("rect", in.rect, 4));
+       rect2box(rect, static_cast<B*>(h.Data(h.Out("box", 4, Kind::kComputed))));
+     }},
+    {"box2rect(tagRECT*, _tagAARect*)",
+     [](Harness& h, const Inputs& in) {
+       tagRECT* rect = static_cast<tagRECT*>(h.Data(h.Out("rect", 4, Kind::kWord)));
+       box2rect(rect, InB(h, in));
+     }},
+    // ---- outline
+    {"BezierEllipse(_tagPoint*, _tagAARect*)",
+     [](Harness& h, const Inputs& in) {
+       P* pts = OutOutline(h, "xxyyyxxxyyyxx");
+       BezierEllipse(pts, InB(h, in));
+     }},
+    {"TopHalfEllipse(_tagPoint*, bool, _tagAARect*)",
+     [](Harness& h, const Inputs& in) {
+       P* pts = OutOutline(h, "bxyyyxb");
+       const bool reverse = h.Bool("reverse", in.flags, 0);
+       h.Return(static_cast<std::uint32_t>(TopHalfEllipse(pts, reverse, InB(h, in))), Kind::kWord);
+     }},
+    {"BottomHalfEllipse(_tagPoint*, bool, _tagAARect*)",
+     [](Harness& h, const Inputs& in) {
+       P* pts = OutOutline(h, "bxyyyxb");
+       const bool reverse = h.Bool("reverse", in.flags, 0);
+       h.Return(static_cast<std::uint32_t>(BottomHalfEllipse(pts, reverse, InB(h, in))), Kind::kWord);
+     }},
+    {"RoundingQuarter(_tagPoint*, int, bool, _tagAARect*)",
+     [](Harness& h, const Inputs& in) {
+       const int quarter = std::bit_cast<std::int32_t>(in.i[0]);
+       const bool reverse = ((in.flags & 1u) != 0);
+       P* pts = OutOutline(h, QuarterLetters(quarter, reverse));
+       h.Int("quarter", in.i[0]);
+       h.Bool("reverse", in.flags, 0);
+       h.Return(static_cast<std::uint32_t>(RoundingQuarter(pts, quarter, reverse, InB(h, in))), Kind::kWord);
+     }},
+    {"ArcParts(float, float)",
+     [](Harness& h, const Inputs& in) {
+       const float start = h.Float("start", in.f[4]);
+       const int n = ArcParts(start, h.Float("end", in.f[5]));
+       h.Return(static_cast<std::uint32_t>(n), Kind::kWord);
+       if (n < 1) h.Fault("ArcParts gave " + std::to_string(n) + " parts, fewer than one");
+     }},
+    {"BezierArc(_tagPoint*, int, _tagAARect*, float, float)", RunArc},
+    {"RoundingQuarter2(_tagPoint*, int, bool, _tagAARect*)",
+     [](Harness& h, const Inputs& in) {
+       P* pts = OutOutline(h, "b--b");
+       const int quarter = h.Int("quarter", in.i[0]);
+       const bool reverse = h.Bool("reverse", in.flags, 0);
+       h.Return(static_cast<std::uint32_t>(RoundingQuarter2(pts, quarter, reverse, InB(h, in))), Kind::kWord);
+     }},
+    // ---- implicit
+    {"ImplicitizeBezier(_tagPoint*, _tagPoint*, _tagPoint*, _tagPoint*, _tagMatrix*, _tagMatrix*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       P* p0 = InP(h, "p0", in.point);
+       P* p1 = InP(h, "p1", in.point + 2);
+       P* p2 = InP(h, "p2", in.point + 4);
+       P* p3 = InP(h, "p3", in.point + 6);
+       M* a = OutM(h, "a", Kind::kComputed);
+       M* b = OutM(h, "b", Kind::kComputed);
+       ImplicitizeBezier(p0, p1, p2, p3, a, b, OutM(h, "c", Kind::kComputed));
+     }},
+    {"ImplicitizeBezierV(_tagPoint*, _tagMatrix*, _tagMatrix*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       P* pts = static_cast<P*>(h.In("pts", in.point, 8));
+       M* a = OutM(h, "a", Kind::kComputed);
+       M* b = OutM(h, "b", Kind::kComputed);
+       ImplicitizeBezierV(pts, a, b, OutM(h, "c", Kind::kComputed));
+     }},
+    {"TestPtVsBezier(_tagPoint*, _tagMatrix*, _tagMatrix*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       P* p = InP(h, "p", in.point);
+       M* a = InM(h, "a", in.matrix[0]);
+       M* b = InM(h, "b", in.matrix[1]);
+       h.ReturnFloat(TestPtVsBezier(p, a, b, InM(h, "c", in.matrix[2])), Kind::kComputed);
+     }},
+    {"TestPtVsBezier(float, float, _tagMatrix*, _tagMatrix*, _tagMatrix*)",
+     [](Harness& h, const Inputs& in) {
+       const float x = h.Float("x", in.f[0]);
+       const float y = h.Float("y", in.f[1]);
+       M* a = InM(h, "a", in.matrix[0]);
+       M* b = InM(h, "b", in.matrix[1]);
+       h.ReturnFloat(TestPtVsBezier(x, y, a, b, InM(h, "c", in.matrix[2])), Kind::kComputed);
+     }},
+    {"TestPtVsBezier2(float, float, _tagPoint*)",
+     [](Harness& h, const Inputs& in) {
+       const float x = h.Float("x", in.f[0]);
+       const float y = h.Float("y", in.f[1]);
+       h.ReturnFloat(TestPtVsBezier2(x, y, static_cast<P*>(h.In("pts", in.point, 8))), Kind::kComputed);
+     }},
+    // No visible effect: the case checks that it runs and leaves the environment alone.
+    {"TestAlg()", [](Harness&, const Inputs&) { TestAlg(); }},
+};
+
+}  // namespace
+
+const std::vector<Function>& Functions() { return kFunctions; }
+
+const Function* FindFunction(const std::string& name) {
+  for (const Function& f : kFunctions) {
+    if (name == f.name) return &f;
+  }
+  return nullptr;
+}
+
+}  // namespace kelvor::test

@@ -1,0 +1,96 @@
+// The four exported variables that the library reads at every call, and the observable
+// change each one makes, shared by the linked host and the dlopen host. The library is
+// reached through a table of entry points, so both hosts run the same checks.
+#ifndef KELVOR_TESTS_SUPPORT_VARIABLES_H
+#define KELVOR_TESTS_SUPPORT_VARIABLES_H
+
+#include <bit>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "kelvor/foundation.h"
+
+namespace kelvor::test {
+
+struct Library {
+  float* deg2rad;
+  float* rad2deg;
+  float* posInf;
+  float* negInf;
+  void (*RotationMatrix)(_tagMatrix*, float);
+  int (*BezierArc)(_tagPoint*, int, _tagAARect*, float, float);
+  void (*Matrix2Transform)(_tagTransform*, _tagMatrix*);
+  void (*boxInit)(_tagAARect*);
+};
+
+// Puts the four variables back whatever a check did to them.
+class SavedVariables {
+ public:
+  explicit SavedVariables(const Library& lib)
+      : lib_(lib), d2r_(*lib.deg2rad), r2d_(*lib.rad2deg), pos_(*lib.posInf), neg_(*lib.negInf) {}
+  ~SavedVariables() {
+    *lib_.deg2rad = d2r_, *lib_.rad2deg = r2d_, *lib_.posInf = pos_, *lib_.negInf = neg_;
+  }
+  SavedVariables(const SavedVariables&) = delete;
+  SavedVariables& operator=(const SavedVariables&) = delete;
+
+ private:
+  const Library& lib_;
+  float d2r_, r2d_, pos_, neg_;
+};
+
+inline std::uint32_t W(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// deg2rad, in both functions that read it.
+inline void CheckDeg2Rad(const Library& lib) {
+  SavedVariables saved(lib);
+  _tagMatrix m;
+  lib.RotationMatrix(&m, 1);
+  EXPECT_EQ(W(m.m[1][0]), 0x3C8EF85Au);  // sin(1 degree), 0.0174524
+  *lib.deg2rad = std::bit_cast<float>(0x3FC90FDBu);  // pi/2: one "degree" is now a right angle
+  lib.RotationMatrix(&m, 1);
+  EXPECT_EQ(W(m.m[1][0]), 0x3F800000u);
+  *lib.deg2rad = 0;  // every angle is 0: the arc collapses onto its start and is one part
+  _tagAARect box{-1, -1, 1, 1};
+  _tagPoint pts[7];
+  EXPECT_EQ(lib.BezierArc(pts, 0, &box, 0, 90), 1);
+  EXPECT_EQ(W(pts[3].x), 0x3F800000u);
+  EXPECT_EQ(W(pts[3].y), 0x00000000u);
+  *lib.deg2rad = std::bit_cast<float>(0x3C8EFA36u);  // back: two parts again
+  EXPECT_EQ(lib.BezierArc(pts, 0, &box, 0, 90), 2);
+  EXPECT_EQ(W(pts[6].y), 0x3F800000u);
+}
+
+// rad2deg: doubling the factor doubles the angle exactly (the product is scaled by 2).
+inline void CheckRad2Deg(const Library& lib) {
+  SavedVariables saved(lib);
+  _tagMatrix m;
+  lib.RotationMatrix(&m, 30);
+  _tagTransform t;
+  lib.Matrix2Transform(&t, &m);
+  EXPECT_EQ(W(t.angle), 0x41F00001u);  // 30.0000019
+  *lib.rad2deg = *lib.rad2deg * 2;
+  lib.Matrix2Transform(&t, &m);
+  EXPECT_EQ(W(t.angle), 0x42700001u);  // 60.0000038
+}
+
+// posInf and negInf: the empty box is made of whatever they hold at the call.
+inline void CheckInfinities(const Library& lib) {
+  SavedVariables saved(lib);
+  _tagAARect box;
+  *lib.posInf = 5, *lib.negInf = -7;
+  lib.boxInit(&box);
+  EXPECT_EQ(W(box.left), W(5.0f));
+  EXPECT_EQ(W(box.top), W(5.0f));
+  EXPECT_EQ(W(box.right), W(-7.0f));
+  EXPECT_EQ(W(box.bottom), W(-7.0f));
+  *lib.posInf = std::bit_cast<float>(0x7F800000u), *lib.negInf = std::bit_cast<float>(0xFF800000u);
+  lib.boxInit(&box);
+  EXPECT_EQ(W(box.left), 0x7F800000u);
+  EXPECT_EQ(W(box.bottom), 0xFF800000u);
+}
+
+}  // namespace kelvor::test
+
+#endif  // KELVOR_TESTS_SUPPORT_VARIABLES_H
