@@ -155,6 +155,8 @@ def main():
     out.append("Written by `bench/run.sh` from one run of `kelvor-bench`; do not edit by hand.\n")
     out.append("| | |\n|---|---|")
     out.append("| Date (UTC) | %s |" % sh("date -u '+%Y-%m-%d %H:%M'"))
+    here = os.path.dirname(os.path.abspath(__file__))
+    out.append("| Commit | %s |" % sh("git -C '%s' log -1 --format='%%h %%s'" % here))
     out.append("| CPU | %s |" % cpu_model())
     out.append("| Cores | %s (bench pinned to one: %s) |" % (os.cpu_count(), os.environ.get("KELVOR_BENCH_CPU", "no")))
     out.append("| Load average at start | %s |" % ", ".join("%.2f" % x for x in ctx.get("load_avg", [])))
