@@ -154,6 +154,29 @@ TEST(ModuleHost, EveryMicrosoftNameAliasesItsGnuName) {
   EXPECT_NE(FreeLibrary(module), 0);
 }
 
+TEST(ModuleHost, CopyMatrixComesFromTheRuntimeTheModuleImports) {
+  HMODULE module = LoadLibraryW(L"kelvor.dll");
+  ASSERT_NE(module, nullptr);
+  // kelvor.dll imports msvcrt.dll, so it is loaded; a host on another C runtime takes free
+  // from there, as the header says.
+  HMODULE crt = GetModuleHandleW(L"msvcrt.dll");
+  ASSERT_NE(crt, nullptr);
+  const auto copy_matrix = Resolve<_tagMatrix* (*)(_tagMatrix*)>(module, "_Z10CopyMatrixP10_tagMatrix");
+  const auto crt_msize = Resolve<std::size_t (*)(void*)>(crt, "_msize");
+  const auto crt_free = Resolve<void (*)(void*)>(crt, "free");
+  ASSERT_NE(copy_matrix, nullptr);
+  ASSERT_NE(crt_msize, nullptr);
+  ASSERT_NE(crt_free, nullptr);
+  _tagMatrix m = {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}};
+  _tagMatrix* copy = copy_matrix(&m);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(std::memcmp(copy, &m, sizeof m), 0);
+  // A block of msvcrt.dll's heap: its own _msize knows the size.
+  EXPECT_EQ(crt_msize(copy), sizeof(_tagMatrix));
+  crt_free(copy);
+  EXPECT_NE(FreeLibrary(module), 0);
+}
+
 std::wstring ModulePath() {
   HMODULE module = LoadLibraryW(L"kelvor.dll");
   if (module == nullptr) return std::wstring();
