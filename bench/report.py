@@ -200,6 +200,21 @@ def main():
         else:
             out.append("")
 
+    calls = sorted({n.split("/", 1)[0] for n in runs if n.startswith("Call.")})
+    if calls:
+        out.append("## One-record calls\n")
+        out.append("Operation: one call, 1,000 calls per iteration on 1,000 records; kelvor against the floor only "
+                   "(a peer's version of these is an inline expression).\n")
+        out.append("| function | kelvor ns per call | floor ns per call | x floor | allocs per call |")
+        out.append("|---|---:|---:|---:|---:|")
+        for c in calls:
+            k, f = get(c, "kelvor"), get(c, "floor")
+            if k and f:
+                out.append("| `%s` | %s | %s | %s | %s |" % (c[5:], fmt(k["ns"]), fmt(f["ns"]), fmt(k["ns"] / f["ns"]), fmt(k["allocs"])))
+            else:
+                out.append("| `%s` | error: %s | | | |" % (c[5:], errors.get(c + "/kelvor", "missing")))
+        out.append("")
+
     # ---- targets ----
     out.append("## Targets\n")
     out.append("| target | measured | met |")
@@ -219,6 +234,10 @@ def main():
         k, f = get(case, "kelvor"), get(case, "floor")
         v = k["ns"] / f["ns"] if k and f else None
         target("%s at most 1.15x the floor" % fn, v, 1.15, "%sx" % fmt(v) if v else "")
+    for c in calls:
+        k, f = get(c, "kelvor"), get(c, "floor")
+        v = k["ns"] / f["ns"] if k and f else None
+        target("%s at most 1.15x the floor" % c[5:], v, 1.15, "%sx" % fmt(v) if v else "")
     for case, fn in [("Product", "Mult(A, B, Out)"), ("Inverse", "Inv")]:
         k, c = get(case, "kelvor"), get(case, "cairo")
         v = k["ns"] / c["ns"] if k and c else None

@@ -11,6 +11,15 @@ void ZeroPoints(_tagPoint* pts, int n) {
   }
 }
 
+// Internal helpers, not the exported functions: a call to an exported function of the floor
+// from inside it would go through the PLT and make the floor slower than the call it stands for.
+void ZeroBox(_tagAARect* box) {
+  box->left = 0.0f;
+  box->top = 0.0f;
+  box->right = 0.0f;
+  box->bottom = 0.0f;
+}
+
 void ZeroMatrix(_tagMatrix* m) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) m->m[r][c] = 0.0f;
@@ -44,18 +53,26 @@ void Matrix2Transform(_tagTransform* t, _tagMatrix*) {
   t->shear10 = 0.0f;
 }
 
-void boxInit(_tagAARect* box) {
-  box->left = 0.0f;
-  box->top = 0.0f;
-  box->right = 0.0f;
-  box->bottom = 0.0f;
+void boxInit(_tagAARect* box) { ZeroBox(box); }
+void boxIncludePoint(_tagAARect* box, _tagPoint*) { ZeroBox(box); }
+
+void boxCenter(_tagAARect*, _tagPoint* p) {
+  p->x = 0.0f;
+  p->y = 0.0f;
 }
-void boxIncludePoint(_tagAARect* box, _tagPoint*) {
-  box->left = 0.0f;
-  box->top = 0.0f;
-  box->right = 0.0f;
-  box->bottom = 0.0f;
+void boxOffset(_tagAARect* box, _tagPoint*) { ZeroBox(box); }
+void boxInflate(_tagAARect* box, float) { ZeroBox(box); }
+void boxScale(_tagAARect* box, float) { ZeroBox(box); }
+bool boxPtIn(_tagAARect*, _tagPoint*) { return false; }
+void boxFlipXY(_tagAARect* box) { ZeroBox(box); }
+float Det(_tagMatrix*) { return 0.0f; }
+void Mult(_tagMatrix*, float, _tagMatrix* out) { ZeroMatrix(out); }
+void matrixClearTranslation(_tagMatrix* m) {
+  m->m[2][0] = 0.0f;
+  m->m[2][1] = 0.0f;
 }
+kelvor_word float2fix(float) { return 0; }
+float fix2float(kelvor_word) { return 0.0f; }
 
 void BezierEllipse(_tagPoint* pts, _tagAARect*) { ZeroPoints(pts, 13); }
 int TopHalfEllipse(_tagPoint* pts, bool, _tagAARect*) {

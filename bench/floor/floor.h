@@ -31,6 +31,17 @@ KFLOOR_API void Transform2Matrix(_tagMatrix* m, _tagTransform* t);
 KFLOOR_API void Matrix2Transform(_tagTransform* t, _tagMatrix* m);
 
 KFLOOR_API void boxInit(_tagAARect* box);
+KFLOOR_API void boxCenter(_tagAARect* box, _tagPoint* p);
+KFLOOR_API void boxOffset(_tagAARect* box, _tagPoint* p);
+KFLOOR_API void boxInflate(_tagAARect* box, float d);
+KFLOOR_API void boxScale(_tagAARect* box, float s);
+KFLOOR_API bool boxPtIn(_tagAARect* box, _tagPoint* p);
+KFLOOR_API void boxFlipXY(_tagAARect* box);
+KFLOOR_API float Det(_tagMatrix* m);
+KFLOOR_API void Mult(_tagMatrix* m, float s, _tagMatrix* out);
+KFLOOR_API void matrixClearTranslation(_tagMatrix* m);
+KFLOOR_API kelvor_word float2fix(float x);
+KFLOOR_API float fix2float(kelvor_word w);
 KFLOOR_API void boxIncludePoint(_tagAARect* box, _tagPoint* p);
 
 KFLOOR_API void BezierEllipse(_tagPoint* pts, _tagAARect* box);
