@@ -270,8 +270,8 @@ int WriteCorpus(const std::string& dir) {
       for (std::size_t k = 0; k < kInputWords; ++k) {
         for (int b = 0; b < 4; ++b) bytes += static_cast<char>((words[k] >> (8 * b)) & 0xFFu);
       }
-      char name[32];
-      std::snprintf(name, sizeof name, "/%02zu-%d", i, n);
+      char name[48];
+      std::snprintf(name, sizeof name, "/%02u-%u", static_cast<unsigned>(i), static_cast<unsigned>(n));
       std::ofstream out(dir + name, std::ios::binary);
       out << bytes;
       if (!out) {

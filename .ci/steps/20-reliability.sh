@@ -2,11 +2,12 @@
 # Reliability across builds, after the README workflow and the sanitizer workflow have passed:
 #   1. every 32-bit pattern through the four conversions (the default build);
 #   2. the golden digest from more builds: GCC -O0, Clang -O2, -march=x86-64-v3 with both
-#      compilers, aarch64 under qemu-user (plus its environment and threaded tests);
+#      compilers, aarch64 under qemu-user (plus its environment and threaded tests), and
+#      aarch64 with the sanitizers;
 #   3. no fused multiply-add instruction in any library built for a CPU that has one;
 #   4. ThreadSanitizer on the threaded test;
 #   5. the fuzzer: its seed corpus, the digest under Clang's sanitizers, then a bounded run.
-# About 5 minutes on 2 cores once the tools are installed. Longer runs: "Reliability checks" in
+# About 6 minutes on 2 cores once the tools are installed. Longer runs: "Reliability checks" in
 # README.md.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -84,6 +85,18 @@ digest_build aarch64 "digest_test environment_test threads_test host_variables_t
 ctest --test-dir build/ci-aarch64 --output-on-failure \
   -R '^(Digest|FpEnvironment|Threads|HostVariables|DlopenHost)\.'
 no_fma aarch64-linux-gnu-objdump "$(readlink -f build/ci-aarch64/src/libkelvor.so)"
+
+# The sanitizers on aarch64 too. LeakSanitizer cannot run under qemu-user, hence detect_leaks=0
+# (test discovery runs the program at build time).
+lap "digest: aarch64 with AddressSanitizer and UndefinedBehaviorSanitizer, under qemu"
+export ASAN_OPTIONS=detect_leaks=0
+sanitize="-fsanitize=address,undefined,float-cast-overflow"
+digest_build aarch64-asan digest_test -- -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64.cmake -DKELVOR_GTEST_SOURCE_DIR=/usr/src/googletest \
+  "-DCMAKE_CXX_FLAGS=-O1 -fno-omit-frame-pointer $sanitize -fno-sanitize-recover=all" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$sanitize" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitize"
+qemu-aarch64 -L /usr/aarch64-linux-gnu build/ci-aarch64-asan/tests/digest_test --gtest_brief=1
+unset ASAN_OPTIONS
 
 # ---- 4. ThreadSanitizer -------------------------------------------------------------------
 lap "ThreadSanitizer"
