@@ -6,7 +6,8 @@
 #             GNU name it aliases.
 #   imports   -DDLL= -DOBJDUMP=
 #             The module imports system DLLs only (KERNEL32 and the C runtime): the C++
-#             runtime, libgcc and winpthread are linked in. Its header carries no time stamp.
+#             runtime, libgcc and winpthread are linked in. It carries no time stamp, so the
+#             same sources in the same build directory give the same bytes.
 #   msvc-import-library  -DLIB= -DNM= -DMSVC_LIST= -DDEF=
 #             kelvor.lib has an import symbol __imp_<name> for every Microsoft name, and a
 #             call thunk <name> for the functions (not for the DATA variables).
@@ -148,9 +149,16 @@ elseif(MODE STREQUAL "imports")
       fail("${DLL} imports ${dll}, which is not a system DLL")
     endif()
   endforeach()
-  if(NOT dump MATCHES "Time/Date stamp[ \t]+0\n")
-    string(REGEX MATCH "Time/Date[^\n]*" stamp "${dump}")
-    fail("the module header carries a time stamp (${stamp}): link with --no-insert-timestamp")
+  # The file header (0 reads as the epoch), the export directory and the resource tables.
+  string(REGEX MATCH "\nTime/Date\t+[^\n]*" header_stamp "${dump}")
+  string(REGEX MATCHALL "Time: [0-9a-f]+" resource_stamps "${dump}")
+  list(REMOVE_ITEM resource_stamps "Time: 00000000")
+  if(NOT header_stamp MATCHES "Thu Jan  1 00:00:00 1970$" OR NOT dump MATCHES "Time/Date stamp[ \t]+0\n"
+     OR resource_stamps)
+    string(REGEX MATCHALL "Time/Date[^\n]*" stamps "${dump}")
+    list(APPEND stamps ${resource_stamps})
+    list(JOIN stamps "; " stamps)
+    fail("the module carries a time stamp (${stamps}): link with --no-insert-timestamp")
   endif()
   list(JOIN imports ", " text)
   message(STATUS "imports only ${text}; no time stamp")

@@ -15,6 +15,7 @@
 // A new matrix with the nine elements of m, bit for bit (NaN payloads included). It comes from
 // malloc of the C runtime the library links, so the caller releases it with that runtime's
 // free(); a null pointer when no memory can be had.
+// On Windows that runtime is msvcrt.dll, which kelvor.dll imports: release it with its free.
 KELVOR_API _tagMatrix* CopyMatrix(_tagMatrix* m);
 KELVOR_API void ZeroMatrix(_tagMatrix* m);
 KELVOR_API void IdentityMatrix(_tagMatrix* m);
