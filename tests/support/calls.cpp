@@ -155,6 +155,7 @@ Outcome Evaluate(const Function& f, const Inputs& in) {
     out.faults.push_back("the two calls took different paths");
     return out;
   }
+  if (!a.returns_.empty()) out.segments.push_back({"result", 0, 0});
   for (std::size_t k = 0; k < a.returns_.size(); ++k) {
     if (a.returns_[k].bits != b.returns_[k].bits) {
       out.faults.push_back("result " + std::to_string(k) + " depends on the old content of an output: " +
@@ -183,7 +184,12 @@ Outcome Evaluate(const Function& f, const Inputs& in) {
         }
       }
     }
+    bool segment_open = false;
     for (std::size_t k = 0; k < ra.count; ++k) {
+      if (!segment_open && ra.role != Harness::Role::kIn) {
+        out.segments.push_back({ra.label, out.slots.size(), k});
+        segment_open = true;
+      }
       const std::uint32_t wa = a.ReadWord(ra, k), wb = b.ReadWord(rb, k);
       switch (ra.role) {
         case Harness::Role::kIn:
@@ -254,10 +260,24 @@ std::string Describe(const Function& f, const Outcome& outcome) {
     }
     text += "\n";
   }
+  std::size_t segment = 0;
   for (std::size_t k = 0; k < outcome.slots.size(); ++k) {
-    const Slot& s = outcome.slots[k];
-    std::snprintf(line, sizeof line, "  out %3zu: 0x%08X (%.9g) %s\n", k, static_cast<unsigned>(s.bits),
-                  static_cast<double>(std::bit_cast<float>(s.bits)), KindName(s.kind));
+    while (segment + 1 < outcome.segments.size() && outcome.segments[segment + 1].first_slot <= k) ++segment;
+    std::string where = "out";
+    if (segment < outcome.segments.size()) {
+      const Segment& g = outcome.segments[segment];
+      where = g.label + "[" + std::to_string(g.first_word + k - g.first_slot) + "]";
+    }
+    const Slot& slot = outcome.slots[k];
+    if (slot.kind == Kind::kWord) {
+      std::snprintf(line, sizeof line, "  out %-10s 0x%08X (%d) %s\n", where.c_str(),
+                    static_cast<unsigned>(slot.bits), static_cast<int>(std::bit_cast<std::int32_t>(slot.bits)),
+                    KindName(slot.kind));
+    } else {
+      std::snprintf(line, sizeof line, "  out %-10s 0x%08X (%.9g) %s\n", where.c_str(),
+                    static_cast<unsigned>(slot.bits), static_cast<double>(std::bit_cast<float>(slot.bits)),
+                    KindName(slot.kind));
+    }
     text += line;
   }
   for (const std::string& fault : outcome.faults) text += "  FAULT " + fault + "\n";

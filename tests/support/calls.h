@@ -56,9 +56,17 @@ struct Argument {
   bool floats;  // the words are float bits (else integers or raw words)
 };
 
+// Where a run of output slots came from: "result" or a record's label, and its first word.
+struct Segment {
+  std::string label;
+  std::size_t first_slot;
+  std::size_t first_word;
+};
+
 struct Outcome {
   std::vector<Argument> arguments;
   std::vector<Slot> slots;          // returned value first, then the records in argument order
+  std::vector<Segment> segments;    // for printing: which record each slot belongs to
   std::vector<std::string> faults;  // broken promises: guards, untouched or extra words, ...
 };
 
