@@ -269,10 +269,10 @@ def main():
     floors = [v["ns"] for n, v in runs.items() if n.split("/", 1)[1] == "floor" and n.split("/", 1)[0] in
               ("MapPoint", "MapPointInPlace", "Bounds") + tuple(calls)]
     if floors:
-        out.append("Noise: the floor of the one-call cases (one call and two to nine stores each) took %s to %s ns "
-                   "per call in this run, so ratios to the floor that differ by less than about %d%% are not told "
-                   "apart by one run on this machine.\n" % (fmt(min(floors)), fmt(max(floors)),
-                                                            round(100 * (max(floors) / min(floors) - 1))))
+        out.append("Noise: the floors of the one-call cases, which differ only in storing two to nine zeros, took "
+                   "%s to %s ns per call in this run: a spread of %d%% that shows how far one run on this machine "
+                   "moves a figure of a few nanoseconds. Read ratios near the 1.15 limit with that in mind.\n"
+                   % (fmt(min(floors)), fmt(max(floors)), round(100 * (max(floors) / min(floors) - 1))))
 
     out.append("## Summary: kelvor against the best peer\n")
     out.append("| case | kelvor ns per op | best peer | kelvor / best peer |")
