@@ -73,7 +73,7 @@ Pt At(const Ellipse& e, double a) { return {e.cx + e.rx * std::cos(a), e.cy + e.
 
 // An outline request: which ellipse of a box, from which angle, how far (radians, growing
 // from +x towards +y).
-struct ArcSpec {
+struct ArcRequest {
   double start_deg, sweep_deg;
 };
 
@@ -138,11 +138,11 @@ void HalfKelvor(benchmark::State& state) {
 }
 
 template <class Api>
-void ArcKelvor(benchmark::State& state, ArcSpec spec) {
+void ArcKelvor(benchmark::State& state, ArcRequest arc) {
   std::vector<Box>& boxes = Boxes();
   std::vector<_tagAARect> kb;
   for (const Box& b : boxes) kb.push_back(KBox(b));
-  const float s = float(spec.start_deg), e = float(spec.start_deg + spec.sweep_deg);
+  const float s = float(arc.start_deg), e = float(arc.start_deg + arc.sweep_deg);
   const int n = KelvorApi::Parts(s, e);  // what kelvor writes; the floor writes as many
   Api::SetParts(n);
   const int stride = 3 * n + 1;
@@ -163,7 +163,7 @@ void ArcKelvor(benchmark::State& state, ArcSpec spec) {
       const std::vector<Pt> p = ToPts(&out[stride * i], stride);
       t.Chain(p.data(), p.size());
       const Ellipse el = boxes[i].Inscribed();
-      const double a0 = spec.start_deg * kPi / 180, a1 = (spec.start_deg + spec.sweep_deg) * kPi / 180;
+      const double a0 = arc.start_deg * kPi / 180, a1 = (arc.start_deg + arc.sweep_deg) * kPi / 180;
       const Pt start = At(el, a0), end = At(el, a1);
       const std::string err = CheckOnEllipse(t, el, a1 - a0, &start, &end, kOnEllipse);
       if (!err.empty()) return state.SkipWithError(err.c_str());
@@ -282,7 +282,7 @@ struct Target {
   double a0, sweep;  // radians
 };
 Target EllipseTarget(const Box& b) { return {b.Inscribed(), 0, 2 * kPi}; }
-Target ArcTarget(const Box& b, ArcSpec s) { return {b.Inscribed(), s.start_deg * kPi / 180, s.sweep_deg * kPi / 180}; }
+Target ArcTarget(const Box& b, ArcRequest s) { return {b.Inscribed(), s.start_deg * kPi / 180, s.sweep_deg * kPi / 180}; }
 Target QuarterTarget(const Box& b) { return {QuarterEllipse(b), -kPi / 2, kPi / 2}; }
 
 // Full ellipses are checked for their sweep only: each library starts them where it likes.
@@ -562,7 +562,7 @@ void RegisterRoundedRectPeers() {
 #endif
 }
 
-const ArcSpec kArcs[] = {{15, 30}, {15, 135}, {15, 270}};
+const ArcRequest kArcs[] = {{15, 30}, {15, 135}, {15, 270}};
 
 const bool kRegistered = [] {
   Register("Ellipse", "kelvor", EllipseKelvor<KelvorApi>);
@@ -574,7 +574,7 @@ const bool kRegistered = [] {
   Register("BottomHalfEllipse", "kelvor", HalfKelvor<KelvorApi, false>);
   Register("BottomHalfEllipse", "floor", HalfKelvor<FloorApi, false>);
 
-  for (const ArcSpec& a : kArcs) {
+  for (const ArcRequest& a : kArcs) {
     const std::string name = "Arc" + std::to_string(int(a.sweep_deg));
     Register(name, "kelvor", [=](benchmark::State& s) { ArcKelvor<KelvorApi>(s, a); });
     Register(name, "floor", [=](benchmark::State& s) { ArcKelvor<FloorApi>(s, a); });
