@@ -8,11 +8,12 @@ using kelvor::detail::RoundToFloat;
 namespace {
 
 // Strictly between the edges a and b of one axis, in whichever order they stand. The first
-// branch is taken when a >= b does not hold, which includes a NaN edge: then v must exceed a
-// and fail v >= b, so a NaN in a excludes every v while a NaN in b only leaves v > a.
-bool StrictlyBetween(double v, double a, double b) {
-  if (!(a >= b)) return v > a && !(v >= b);
-  return v > b && v < a;
+// form applies when a >= b does not hold, which includes a NaN edge: then v must exceed a and
+// fail v >= b, so a NaN in a excludes every v while a NaN in b only leaves v > a. Comparing the
+// floats directly is exact, and & instead of && keeps the test free of branches.
+bool StrictlyBetween(float v, float a, float b) {
+  if (!(a >= b)) return (v > a) & !(v >= b);
+  return (v > b) & (v < a);
 }
 
 }  // namespace
@@ -35,10 +36,13 @@ void boxIncludePoint(_tagAARect* box, _tagPoint* p) {
   // Four independent tests in this order. The left and top tests are written as "not >=" so
   // that a NaN coordinate replaces left/top (never right/bottom), and a NaN already in left or
   // top is replaced by the next coordinate. Pinned by the BoxIncludePoint Nan* tests.
-  if (x > box->right) box->right = x;
-  if (!(x >= box->left)) box->left = x;
-  if (y > box->bottom) box->bottom = y;
-  if (!(y >= box->top)) box->top = y;
+  // Every edge is stored, an unchanged one with its own bits, which lets the compiler select
+  // instead of branch.
+  const float l = box->left, t = box->top, r = box->right, b = box->bottom;
+  box->right = x > r ? x : r;
+  box->left = !(x >= l) ? x : l;
+  box->bottom = y > b ? y : b;
+  box->top = !(y >= t) ? y : t;
 }
 
 void boxCenter(_tagAARect* box, _tagPoint* p) {
@@ -58,7 +62,5 @@ void boxOffset(_tagAARect* box, _tagPoint* p) {
 }
 
 bool boxPtIn(_tagAARect* box, _tagPoint* p) {
-  const double x = p->x, y = p->y;
-  const double l = box->left, t = box->top, r = box->right, b = box->bottom;
-  return StrictlyBetween(x, l, r) && StrictlyBetween(y, t, b);
+  return StrictlyBetween(p->x, box->left, box->right) & StrictlyBetween(p->y, box->top, box->bottom);
 }

@@ -21,13 +21,11 @@ void Mult(_tagPoint* p, _tagMatrix* m, _tagPoint* q) {
   const double m00 = m->m[0][0], m01 = m->m[0][1];
   const double m10 = m->m[1][0], m11 = m->m[1][1];
   const double m20 = m->m[2][0], m21 = m->m[2][1];
-  {
-    const double x = p->x, y = p->y;
-    q->x = RoundToFloat((m10 * y + x * m00) + m20);
-  }
-  // p is read again after q->x is stored, hence q must be another point. The products and
-  // sums are the in-place form's with their operands swapped, so the bits are the same.
+  // q must be another point: y is defined as read from p after q->x is stored, and p is read
+  // once up front, which is the same thing only when the two differ. The products and sums are
+  // the in-place form's with their operands swapped, so the bits are the same.
   const double x = p->x, y = p->y;
+  q->x = RoundToFloat((m10 * y + x * m00) + m20);
   q->y = RoundToFloat((m01 * x + m11 * y) + m21);
 }
 

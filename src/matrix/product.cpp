@@ -19,13 +19,20 @@ double Determinant(const _tagMatrix* m) {
 }  // namespace
 
 void Mult(_tagMatrix* a, _tagMatrix* b, _tagMatrix* out) {
+  // out is a third matrix, so every element of a and b is read once, up front; with out equal
+  // to an input the defined element-by-element stores would read overwritten elements.
+  double ad[3][3], bd[3][3];
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
-      const double ai0 = a->m[i][0], ai1 = a->m[i][1], ai2 = a->m[i][2];
-      const double b0j = b->m[0][j], b1j = b->m[1][j], b2j = b->m[2][j];
+      ad[i][j] = a->m[i][j];
+      bd[i][j] = b->m[i][j];
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
       // k = 0, 2, 1: this order fixes the stored bits; do not fold it into a loop.
-      const double s = (ai0 * b0j + ai2 * b2j) + ai1 * b1j;
-      out->m[i][j] = RoundToFloat(s);  // stored at once, hence the no-alias rule
+      const double s = (ad[i][0] * bd[0][j] + ad[i][2] * bd[2][j]) + ad[i][1] * bd[1][j];
+      out->m[i][j] = RoundToFloat(s);
     }
   }
 }
