@@ -24,7 +24,6 @@
 #include "support/generator.h"
 
 extern const char kGoldenDigest[];        // golden/digest.txt, built in
-extern const char kGoldenAlternatives[];  // golden/digest-alternatives.txt
 extern const char kGoldenExports[];  // golden/exports.txt, built in
 
 namespace kelvor::test {
@@ -120,36 +119,6 @@ std::vector<Digest> Parse(const std::string& text) {
   return digests;
 }
 
-// The platform of this build, as golden/digest-alternatives.txt names it.
-const char* Platform() {
-#if defined(__MINGW32__)
-  return "mingw";
-#elif defined(_WIN32)
-  return "windows";
-#elif defined(__aarch64__)
-  return "linux-aarch64";
-#else
-  return "linux";
-#endif
-}
-
-// "<platform> <digest> <name>" lines: a digest this platform may give for the function
-// instead of the golden one, for a documented reason.
-bool IsKnownAlternative(const std::string& name, std::uint64_t digest) {
-  std::istringstream in(kGoldenAlternatives);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string platform, hex, rest;
-    fields >> platform >> hex;
-    std::getline(fields >> std::ws, rest);
-    if (platform == Platform() && rest == name && std::stoull(hex, nullptr, 16) == digest) return true;
-  }
-  return false;
-}
-
 // The function lines of golden/exports.txt.
 std::set<std::string> ExportedFunctions() {
   std::set<std::string> names;
@@ -190,11 +159,6 @@ TEST(Digest, EveryFunctionMatchesTheGoldenFile) {
     }
     if (g->cases != d.cases || g->digest == d.digest) {
       EXPECT_EQ(g->cases, d.cases);
-      continue;
-    }
-    if (IsKnownAlternative(f.name, d.digest)) {
-      std::cout << "known difference on " << Platform() << " (golden/digest-alternatives.txt): "
-                << f.name << "\n";
       continue;
     }
     int first = -1;

@@ -76,6 +76,27 @@ TEST(RotationMatrix, KnownAnglesGiveResiduesOfTheFactor) {
   }
 }
 
+TEST(RotationMatrix, HugeAnglesAreReducedExactly) {
+  // Far beyond a turn the radians are reduced by pi/2 exactly before the runtime's sine and
+  // cosine see them; runtimes that reduce inexactly would give other values here (the first
+  // case came out as m00 0xBF1BE3B1 with a runtime's own x87 reduction).
+  struct Case { std::uint32_t a, cos, sin; };
+  const Case kCases[] = {
+      {0x4E800000, 0xBF7C520A, 0x3E2CFDE8},  // 1.07e9 degrees
+      {0x5D5E0B6B, 0x3F787DDF, 0x3E762ED9},  // 1e18 degrees
+      {0xDD4D5CC3, 0xBF733CA0, 0xBE9FA5D6},  // -9.25e17 degrees
+      {0xFC9D1F61, 0x3E012596, 0xBF7DF4B2},  // -6.5e36 degrees
+      {0x7F7FFFFF, 0xBF0270DC, 0xBF5C4677},  // the largest float
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << kelvor::test::Hex(FromBits(c.a)) << " degrees");
+    _tagMatrix m;
+    RotationMatrix(&m, FromBits(c.a));
+    EXPECT_BITS(m.m[0][0], c.cos);
+    EXPECT_BITS(m.m[1][0], c.sin);
+  }
+}
+
 TEST(RotationMatrix, InfiniteAngleGivesNaNInTheLinearPart) {
   _tagMatrix m;
   RotationMatrix(&m, FromBits(0x7F800000));

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/trig.h"
 #include "kelvor/outline.h"
 #include "support/bits.h"
 
@@ -91,10 +92,12 @@ inline int RefBezierArc(std::vector<_tagPoint>& pts, const _tagAARect& box, floa
   for (int i = 1; i < n; ++i) theta[i] = F(double(theta[i - 1]) + double(step));
 
   auto E = [&](double a) {
-    return _tagPoint{F(cx + P(double(rx) * std::cos(a))), F(cy + P(double(ry) * std::sin(a)))};
+    const kelvor::detail::SinCosResult sc = kelvor::detail::SinCos(a);
+    return _tagPoint{F(cx + P(double(rx) * sc.cos)), F(cy + P(double(ry) * sc.sin))};
   };
   auto D = [&](double a) {
-    return _tagPoint{F(-double(rx) * std::sin(a)), F(double(ry) * std::cos(a))};
+    const kelvor::detail::SinCosResult sc = kelvor::detail::SinCos(a);
+    return _tagPoint{F(-double(rx) * sc.sin), F(double(ry) * sc.cos)};
   };
   pts.assign(3 * static_cast<std::size_t>(n) + 1, _tagPoint{});
   pts[0] = E(theta[0]);

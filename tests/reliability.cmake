@@ -11,14 +11,12 @@ set_target_properties(kelvor_calls PROPERTIES CXX_EXTENSIONS OFF)
 
 # The golden files go into the program, so that it runs the same under Wine and qemu.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/golden/digest.txt ${CMAKE_CURRENT_SOURCE_DIR}/golden/exports.txt
-  ${CMAKE_CURRENT_SOURCE_DIR}/golden/digest-alternatives.txt)
+  ${CMAKE_CURRENT_SOURCE_DIR}/golden/digest.txt ${CMAKE_CURRENT_SOURCE_DIR}/golden/exports.txt)
 set(KELVOR_GOLDEN_DIGEST "")
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/golden/digest.txt)
   file(READ ${CMAKE_CURRENT_SOURCE_DIR}/golden/digest.txt KELVOR_GOLDEN_DIGEST)
 endif()
 file(READ ${CMAKE_CURRENT_SOURCE_DIR}/golden/exports.txt KELVOR_GOLDEN_EXPORTS)
-file(READ ${CMAKE_CURRENT_SOURCE_DIR}/golden/digest-alternatives.txt KELVOR_GOLDEN_ALTERNATIVES)
 configure_file(support/golden.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/golden.cpp @ONLY)
 add_library(kelvor_golden STATIC ${CMAKE_CURRENT_BINARY_DIR}/golden.cpp)  # long strings: no -pedantic
 

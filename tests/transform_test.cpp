@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/trig.h"
 #include "kelvor/foundation.h"
 #include "kelvor/matrix.h"
 #include "support/bits.h"
@@ -77,7 +78,8 @@ TEST(Transform2Matrix, OfTheDefaultsIsTheIdentityWithPositiveZeros) {
 // next factor is applied.
 _tagMatrix ReferenceTransform2Matrix(const _tagTransform& t) {
   const double r = double(deg2rad) * double(t.angle);
-  const float c = Stored(std::cos(r)), s = Stored(std::sin(r));
+  const kelvor::detail::SinCosResult sc = kelvor::detail::SinCos(r);
+  const float c = Stored(sc.cos), s = Stored(sc.sin);
   const _tagMatrix scale = MatrixOf(t.scaleX, 0, 0, 0, t.scaleY, 0, 0, 0, 1);
   const _tagMatrix shear = MatrixOf(1, t.shear01, 0, t.shear10, 1, 0, 0, 0, 1);
   const _tagMatrix rotation = MatrixOf(c, -s, 0, s, c, 0, 0, 0, 1);

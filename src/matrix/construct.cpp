@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/numeric.h"
+#include "foundation/trig.h"
 #include "kelvor/matrix.h"
 
 using kelvor::detail::RoundToFloat;
@@ -53,8 +54,9 @@ void TranslationMatrix(_tagMatrix* m, float tx, float ty) {
 void RotationMatrix(_tagMatrix* m, float a) {
   const double d2r = deg2rad;  // read at every call: the host may have changed it
   const double r = d2r * double(a);
-  const float c = RoundToFloat(std::cos(r));
-  const float s = RoundToFloat(std::sin(r));
+  const kelvor::detail::SinCosResult sc = kelvor::detail::SinCos(r);
+  const float c = RoundToFloat(sc.cos);
+  const float s = RoundToFloat(sc.sin);
   // m01 is the float negation of the stored sine, so a zero angle gives m01 = -0.
   SetAffine(m, c, -s, s, c, 0.0f, 0.0f);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/numeric.h"
+#include "foundation/trig.h"
 #include "kelvor/outline.h"
 #include "outline/arc_fit.h"
 
@@ -54,7 +55,10 @@ struct Boundary {
   double s;
 };
 
-Boundary At(float theta) { return Boundary{theta, std::cos(double(theta)), std::sin(double(theta))}; }
+Boundary At(float theta) {
+  const kelvor::detail::SinCosResult sc = kelvor::detail::SinCos(double(theta));
+  return Boundary{theta, sc.cos, sc.sin};
+}
 
 }  // namespace
 
@@ -102,7 +106,8 @@ int BezierArc(_tagPoint* pts, int /*unused: the caller's size is not told*/, _ta
     // a point or the sweep is (nearly) zero, and then the arc is that one part.
     if (i == 0 && kelvor::detail::CoincidentEnds(p0, p3, &part[1], &part[2])) return 1;
     const double tm = (double(b0.theta) + double(theta1)) * 0.5;  // the mean in double
-    const _tagPoint m = point(std::cos(tm), std::sin(tm));
+    const kelvor::detail::SinCosResult mid = kelvor::detail::SinCos(tm);
+    const _tagPoint m = point(mid.cos, mid.sin);
     const double span = double(theta1) - double(b0.theta);
     kelvor::detail::FitArcPart(p0, p3, d0, d1, m, span, &part[1], &part[2]);
     b0 = b1;
