@@ -5,7 +5,6 @@
 // ImplicitizeBezier writes, where X and Y are the control coordinates scaled by (1, 3, 3, 1).
 // Control points whose scaled coordinates are chosen cubics thus show any Bezout matrix of two
 // cubics with such coefficients.
-#include <atomic>
 #include <cfenv>
 #include <cstddef>
 #include <cmath>
@@ -20,51 +19,9 @@
 #include "kelvor/implicit.h"
 #include "kelvor/matrix.h"
 #include "support/bits.h"
+#include "support/heap_counter.h"
 
 using namespace kelvor::test;
-
-// ---- heap counter --------------------------------------------------------------------------
-// The binary replaces malloc, calloc and realloc with counting versions that forward to the C
-// library's allocator; the library resolves its allocations to them as it would to a host's,
-// and operator new reaches them through the C++ runtime. The sanitizers bring their own
-// allocator, so counting needs glibc without one.
-#if defined(__has_feature)
-#  if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-      __has_feature(memory_sanitizer)
-#    define KELVOR_TEST_SANITIZED 1
-#  endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#  define KELVOR_TEST_SANITIZED 1
-#endif
-#if defined(__GLIBC__) && !defined(KELVOR_TEST_SANITIZED)
-#  define KELVOR_TEST_COUNTS_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-#if defined(KELVOR_TEST_COUNTS_ALLOCATIONS)
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-
-void* malloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, size);
-}
-}
-#endif
 
 namespace {
 
@@ -316,21 +273,19 @@ TEST(SelfCheck, ReproducesItsDocumentedData) {
 }
 
 TEST(ImplicitForm, NoCallAllocates) {
-#if !defined(KELVOR_TEST_COUNTS_ALLOCATIONS)
-  GTEST_SKIP() << "allocation counting needs glibc without a sanitizer";
-#endif
+  if (!CountsAllocations()) GTEST_SKIP() << "allocation counting needs glibc without a sanitizer";
   Curve curve{{{0, 0}, {0, 1}, {1, 2}, {3, 6}}};
   _tagPoint* p = curve.p;
   _tagPoint q{-3, 1};
   Implicit f;
-  const long before = g_allocations.load();
+  const long before = Allocations();
   ImplicitizeBezier(&p[0], &p[1], &p[2], &p[3], &f.a, &f.b, &f.c);
   ImplicitizeBezierV(p, &f.a, &f.b, &f.c);
   const float v1 = TestPtVsBezier(&q, &f.a, &f.b, &f.c);
   const float v2 = TestPtVsBezier(q.x, q.y, &f.a, &f.b, &f.c);
   const float v3 = TestPtVsBezier2(q.x, q.y, p);
   TestAlg();
-  EXPECT_EQ(g_allocations.load(), before);
+  EXPECT_EQ(Allocations(), before);
   EXPECT_EQ(v1 + v2 + v3, 243.0f);  // 81 three times: the calls did run
 }
 

@@ -1,60 +1,18 @@
-// Only CopyMatrix takes memory from the heap. The test binary replaces malloc, calloc and
-// realloc with counting versions that forward to the C library's own allocator; the library
-// resolves its allocations to them, as it would to any host's replacement. operator new goes
-// through malloc in the C++ runtime, so it is counted as well.
-#include <atomic>
-#include <cstddef>
+// Only CopyMatrix takes memory from the heap, counted by support/heap_counter.cpp.
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "kelvor/matrix.h"
+#include "support/heap_counter.h"
 
-#if defined(__has_feature)
-#  if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-      __has_feature(memory_sanitizer)
-#    define KELVOR_TEST_SANITIZED 1
-#  endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#  define KELVOR_TEST_SANITIZED 1
-#endif
-// The sanitizers bring their own allocator, and counting needs the C library's entry points.
-#if defined(__GLIBC__) && !defined(KELVOR_TEST_SANITIZED)
-#  define KELVOR_TEST_COUNTS_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-#if defined(KELVOR_TEST_COUNTS_ALLOCATIONS)
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-
-void* malloc(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, size);
-}
-}
-#endif
+using kelvor::test::Allocations;
+using kelvor::test::CountsAllocations;
 
 namespace {
 
 TEST(MatrixAllocation, OnlyCopyMatrixTakesMemory) {
-#if !defined(KELVOR_TEST_COUNTS_ALLOCATIONS)
-  GTEST_SKIP() << "allocation counting needs glibc without a sanitizer";
-#else
+  if (!CountsAllocations()) GTEST_SKIP() << "allocation counting needs glibc without a sanitizer";
   struct Case { const char* name; void (*call)(); long count; };
   static _tagMatrix a, b, out;
   static _tagPoint p, q;
@@ -90,14 +48,13 @@ TEST(MatrixAllocation, OnlyCopyMatrixTakesMemory) {
       {"Matrix2Transform", [] { Matrix2Transform(&t, &b); }, 0},
   };
   for (const Case& c : kCases) {
-    const long before = allocations.load();
+    const long before = Allocations();
     c.call();
-    const long after = allocations.load();
+    const long after = Allocations();
     EXPECT_EQ(after - before, c.count) << c.name;
   }
   ASSERT_NE(copy, nullptr);
   std::free(copy);
-#endif
 }
 
 }  // namespace
