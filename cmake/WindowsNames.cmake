@@ -50,19 +50,7 @@ file(WRITE ${work}/shim/cstddef
 file(WRITE ${work}/all.cpp "#include \"kelvor/kelvor.h\"\n")
 set(clang_flags -std=c++11 -ffreestanding -nostdinc++ -isystem ${work}/shim -I ${SOURCE_DIR}/include)
 
-function(fail)
-  string(JOIN "" text ${ARGN})
-  message(FATAL_ERROR "${text}")
-endfunction()
-
-function(run out_var)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    string(JOIN " " cmd ${ARGN})
-    fail("failed (${rc}): ${cmd}\n${err}")
-  endif()
-  set(${out_var} "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptHelpers.cmake)
 
 # Reads the exported declarations for one target from clang's JSON syntax tree: fills
 # <prefix>_names, _kinds, _types and _mangled, in declaration order.
