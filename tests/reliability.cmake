@@ -58,7 +58,7 @@ elseif(NOT WIN32)
   add_executable(dlopen_host_test dlopen_host_test.cpp)
   target_include_directories(dlopen_host_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
   target_compile_definitions(dlopen_host_test PRIVATE "KELVOR_LIBRARY_PATH=\"$<TARGET_FILE:kelvor>\"")
-  target_link_libraries(dlopen_host_test PRIVATE kelvor_bit_cast GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS} kelvor_warnings)
+  target_link_libraries(dlopen_host_test PRIVATE kelvor_bit_cast kelvor_gtest_main ${CMAKE_DL_LIBS} kelvor_warnings)
   add_dependencies(dlopen_host_test kelvor)  # opened, not linked
   gtest_discover_tests(dlopen_host_test DISCOVERY_TIMEOUT 60)
 endif()
