@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kelvor.dll for x86-64 and 32-bit x86: cross-built with Debian's MinGW-w64 compilers, the
-# whole suite run under Wine (headless, a fresh prefix under build/). clang, llvm and lld
-# provide the name generator check, llvm-dlltool and llvm-nm.
+# whole suite run under Wine (headless, each preset with a fresh prefix of its own in its
+# build folder). clang, llvm and lld provide the name generator check, llvm-dlltool and
+# llvm-nm.
 . "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../lib/common.sh"
 
 # wine32 comes from the i386 architecture; Debian 12's wine64 has no wine64 command, and
@@ -15,8 +16,13 @@ if ! ci_installed wine32:i386; then
 fi
 ci_lap "Windows tools ready"
 
-export WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+export WINEDEBUG=-all
+stop_wine() {
+  for preset in mingw64 mingw32; do
+    WINEPREFIX="$PWD/build/$preset/wine-prefix" wineserver -k >/dev/null 2>&1 || true
+  done
+}
+trap stop_wine EXIT
 
 cmake --workflow --preset mingw64
 ci_lap "mingw64 built and tested"
