@@ -42,6 +42,32 @@ target_link_options(kelvor PRIVATE
   -static-libgcc -static-libstdc++
   -Wl,--no-insert-timestamp)
 
+# The same bytes from any folder: the debug information and __FILE__ name the sources relative
+# to the top of the tree ("./src/matrix/product.cpp") and the compiler's working folder as
+# ".", whether that is the build folder (Ninja) or the library's folder inside it (Makefiles).
+# GCC tries the last map first, so the longer folders, which may lie inside the tree, come last.
+target_compile_options(kelvor PRIVATE
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+  -ffile-prefix-map=${PROJECT_BINARY_DIR}=.
+  -ffile-prefix-map=${CMAKE_CURRENT_BINARY_DIR}=.)
+
+# The module is stripped where it is built, so the tests, the install and the packages all
+# see the bytes that ship. Its debug information goes to kelvor.dll.debug beside it, which
+# the module names in its .gnu_debuglink section (file name and CRC); gdb and lldb find it
+# there.
+set(debug_file $<TARGET_FILE:kelvor>.debug)
+add_custom_command(TARGET kelvor POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+          ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:kelvor> ${debug_file}
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+          ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${debug_file} $<TARGET_FILE:kelvor>
+  COMMENT "Moving the debug information of kelvor.dll to kelvor.dll.debug"
+  VERBATIM)
+set(KELVOR_WINDOWS_DEBUG_FILE ${debug_file} PARENT_SCOPE)
+if(KELVOR_INSTALL)
+  install(FILES ${debug_file} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT debug)
+endif()
+
 # kelvor.lib, the import library for Microsoft-ABI linkers (link.exe, lld-link): the same
 # exports under their Microsoft names. GNU ld's 32-bit import library would prefix them with
 # an underscore, which those linkers do not look for.
