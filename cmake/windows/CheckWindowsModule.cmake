@@ -8,6 +8,10 @@
 #             The module imports system DLLs only (KERNEL32 and the C runtime): the C++
 #             runtime, libgcc and winpthread are linked in. It carries no time stamp, so the
 #             same sources in the same build directory give the same bytes.
+#   no-unwinder-probe  -DDLL=
+#             The module does not name the MinGW unwinder's DLL (libgcc_s_dw2-1.dll,
+#             libgcc_s_seh-1.dll, ...): the start-up code that would look for it while the
+#             module loads is not linked in.
 #   msvc-import-library  -DLIB= -DNM= -DMSVC_LIST= -DDEF=
 #             kelvor.lib has an import symbol __imp_<name> for every Microsoft name, and a
 #             call thunk <name> for the functions (not for the DATA variables).
@@ -133,6 +137,18 @@ elseif(MODE STREQUAL "imports")
   endif()
   list(JOIN imports ", " text)
   message(STATUS "imports only ${text}; no time stamp")
+
+elseif(MODE STREQUAL "no-unwinder-probe")
+  # Any case, as narrow or as UTF-16 text.
+  file(STRINGS ${DLL} narrow REGEX "[Ll][Ii][Bb][Gg][Cc][Cc]_[Ss]")
+  file(STRINGS ${DLL} wide ENCODING UTF-16LE REGEX "[Ll][Ii][Bb][Gg][Cc][Cc]_[Ss]")
+  if(narrow OR wide)
+    list(APPEND narrow ${wide})
+    list(JOIN narrow ", " names)
+    fail("${DLL} names the unwinder's DLL (${names}): it looks for it while it loads "
+         "(crtbegin.o's frame registration)")
+  endif()
+  message(STATUS "${DLL} does not name the unwinder's DLL")
 
 elseif(MODE STREQUAL "msvc-import-library")
   run(nm_out ${NM} --defined-only --format=just-symbols ${LIB})

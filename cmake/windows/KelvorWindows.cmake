@@ -42,6 +42,25 @@ target_link_options(kelvor PRIVATE
   -static-libgcc -static-libstdc++
   -Wl,--no-insert-timestamp)
 
+# No frame registration on x86. There GCC's exceptions unwind by DWARF tables, and the
+# driver's start files crtbegin.o and crtend.o register the module's tables at load time: they
+# look for libgcc_s_dw2-1.dll with GetModuleHandle and, when a host has it loaded, take a
+# reference to it and register there. The module needs none of it: nothing in it throws or
+# unwinds (its code is built without exceptions and without unwind tables, and it links no
+# part of the C++ runtime or of libgcc's unwinder), and it calls no code of the host's. So it
+# links the driver's start files minus those two: for a DLL that is dllcrt2.o alone, which
+# holds the entry point and runs the C runtime's start-up and static constructors. (On x64
+# exceptions unwind by the system's tables and crtbegin.o registers nothing.)
+if(KELVOR_WINDOWS_ARCH STREQUAL "x86")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=dllcrt2.o
+    OUTPUT_VARIABLE dllcrt2 OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${dllcrt2}" OR NOT EXISTS "${dllcrt2}")
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know dllcrt2.o, the start file of a DLL")
+  endif()
+  target_compile_options(kelvor PRIVATE -fno-exceptions -fno-asynchronous-unwind-tables)
+  target_link_options(kelvor PRIVATE -nostartfiles ${dllcrt2})
+endif()
+
 # The same bytes from any folder: the debug information and __FILE__ name the sources relative
 # to the top of the tree ("./src/matrix/product.cpp") and the compiler's working folder as
 # ".", whether that is the build folder (Ninja) or the library's folder inside it (Makefiles).
