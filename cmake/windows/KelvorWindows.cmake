@@ -47,7 +47,8 @@ target_link_options(kelvor PRIVATE
 # look for libgcc_s_dw2-1.dll with GetModuleHandle and, when a host has it loaded, take a
 # reference to it and register there. The module needs none of it: nothing in it throws or
 # unwinds (its code is built without exceptions and without unwind tables, and it links no
-# part of the C++ runtime or of libgcc's unwinder), and it calls no code of the host's. So it
+# part of the C++ runtime or of libgcc's unwinder: Windows.NoProbeForTheUnwinderDll checks
+# the symbols), and it calls no code of the host's. So it
 # links the driver's start files minus those two: for a DLL that is dllcrt2.o alone, which
 # holds the entry point and runs the C runtime's start-up and static constructors. (On x64
 # exceptions unwind by the system's tables and crtbegin.o registers nothing.)
@@ -70,10 +71,9 @@ target_compile_options(kelvor PRIVATE
   -ffile-prefix-map=${PROJECT_BINARY_DIR}=.
   -ffile-prefix-map=${CMAKE_CURRENT_BINARY_DIR}=.)
 
-# The module is stripped where it is built, so the tests, the install and the packages all
-# see the bytes that ship. Its debug information goes to kelvor.dll.debug beside it, which
-# the module names in its .gnu_debuglink section (file name and CRC); gdb and lldb find it
-# there.
+# The module is stripped where it is built, so the tests and the install see the bytes that
+# ship. Its debug information goes to kelvor.dll.debug beside it, which the module names in
+# its .gnu_debuglink section (file name and CRC); gdb finds it there.
 set(debug_file $<TARGET_FILE:kelvor>.debug)
 add_custom_command(TARGET kelvor POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
