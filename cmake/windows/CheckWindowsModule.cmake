@@ -8,6 +8,11 @@
 #             The module imports system DLLs only (KERNEL32 and the C runtime): the C++
 #             runtime, libgcc and winpthread are linked in. It carries no time stamp, so the
 #             same sources in the same build directory give the same bytes.
+#   no-unwinder-probe  -DDLL= -DDEBUG_FILE= -DOBJDUMP=
+#             The module does not name the MinGW unwinder's DLL (libgcc_s_dw2-1.dll,
+#             libgcc_s_seh-1.dll, ...): the start-up code that would look for it while the
+#             module loads is not linked in. Nor does it need that code: its symbols (in the
+#             debug file) hold no C++ exception support and no unwinder.
 #   msvc-import-library  -DLIB= -DNM= -DMSVC_LIST= -DDEF=
 #             kelvor.lib has an import symbol __imp_<name> for every Microsoft name, and a
 #             call thunk <name> for the functions (not for the DATA variables).
@@ -133,6 +138,29 @@ elseif(MODE STREQUAL "imports")
   endif()
   list(JOIN imports ", " text)
   message(STATUS "imports only ${text}; no time stamp")
+
+elseif(MODE STREQUAL "no-unwinder-probe")
+  # Any case, as narrow or as UTF-16 text.
+  file(STRINGS ${DLL} narrow REGEX "[Ll][Ii][Bb][Gg][Cc][Cc]_[Ss]")
+  file(STRINGS ${DLL} wide ENCODING UTF-16LE REGEX "[Ll][Ii][Bb][Gg][Cc][Cc]_[Ss]")
+  if(narrow OR wide)
+    list(APPEND narrow ${wide})
+    list(JOIN narrow ", " names)
+    fail("${DLL} names the unwinder's DLL (${names}): it looks for it while it loads "
+         "(crtbegin.o's frame registration)")
+  endif()
+  run(symbols ${OBJDUMP} -t ${DEBUG_FILE})
+  string(REGEX MATCHALL "[^ \n]*(__cxa_throw|__cxa_begin_catch|__gxx_personality_[a-z0-9]+|_Unwind_[A-Za-z]+|__register_frame_info)[^ \n]*"
+    unwinding "${symbols}")
+  if(NOT symbols MATCHES "DllMainCRTStartup")
+    fail("${DEBUG_FILE} holds no symbol table (no DllMainCRTStartup)")
+  endif()
+  if(unwinding)
+    list(REMOVE_DUPLICATES unwinding)
+    list(JOIN unwinding ", " names)
+    fail("${DLL} links exception or unwinder code (${names}), which needs its frames registered")
+  endif()
+  message(STATUS "${DLL} does not name the unwinder's DLL and links no exception or unwinder code")
 
 elseif(MODE STREQUAL "msvc-import-library")
   run(nm_out ${NM} --defined-only --format=just-symbols ${LIB})

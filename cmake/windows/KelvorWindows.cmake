@@ -42,6 +42,51 @@ target_link_options(kelvor PRIVATE
   -static-libgcc -static-libstdc++
   -Wl,--no-insert-timestamp)
 
+# No frame registration on x86. There GCC's exceptions unwind by DWARF tables, and the
+# driver's start files crtbegin.o and crtend.o register the module's tables at load time: they
+# look for libgcc_s_dw2-1.dll with GetModuleHandle and, when a host has it loaded, take a
+# reference to it and register there. The module needs none of it: nothing in it throws or
+# unwinds (its code is built without exceptions and without unwind tables, and it links no
+# part of the C++ runtime or of libgcc's unwinder: Windows.NoProbeForTheUnwinderDll checks
+# the symbols), and it calls no code of the host's. So it
+# links the driver's start files minus those two: for a DLL that is dllcrt2.o alone, which
+# holds the entry point and runs the C runtime's start-up and static constructors. (On x64
+# exceptions unwind by the system's tables and crtbegin.o registers nothing.)
+if(KELVOR_WINDOWS_ARCH STREQUAL "x86")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=dllcrt2.o
+    OUTPUT_VARIABLE dllcrt2 OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${dllcrt2}" OR NOT EXISTS "${dllcrt2}")
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know dllcrt2.o, the start file of a DLL")
+  endif()
+  target_compile_options(kelvor PRIVATE -fno-exceptions -fno-asynchronous-unwind-tables)
+  target_link_options(kelvor PRIVATE -nostartfiles ${dllcrt2})
+endif()
+
+# The same bytes from any folder: the debug information and __FILE__ name the sources relative
+# to the top of the tree ("./src/matrix/product.cpp") and the compiler's working folder as
+# ".", whether that is the build folder (Ninja) or the library's folder inside it (Makefiles).
+# GCC tries the last map first, so the longer folders, which may lie inside the tree, come last.
+target_compile_options(kelvor PRIVATE
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+  -ffile-prefix-map=${PROJECT_BINARY_DIR}=.
+  -ffile-prefix-map=${CMAKE_CURRENT_BINARY_DIR}=.)
+
+# The module is stripped where it is built, so the tests and the install see the bytes that
+# ship. Its debug information goes to kelvor.dll.debug beside it, which the module names in
+# its .gnu_debuglink section (file name and CRC); gdb finds it there.
+set(debug_file $<TARGET_FILE:kelvor>.debug)
+add_custom_command(TARGET kelvor POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+          ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:kelvor> ${debug_file}
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+          ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${debug_file} $<TARGET_FILE:kelvor>
+  COMMENT "Moving the debug information of kelvor.dll to kelvor.dll.debug"
+  VERBATIM)
+set(KELVOR_WINDOWS_DEBUG_FILE ${debug_file} PARENT_SCOPE)
+if(KELVOR_INSTALL)
+  install(FILES ${debug_file} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT debug)
+endif()
+
 # kelvor.lib, the import library for Microsoft-ABI linkers (link.exe, lld-link): the same
 # exports under their Microsoft names. GNU ld's 32-bit import library would prefix them with
 # an underscore, which those linkers do not look for.

@@ -177,6 +177,42 @@ TEST(ModuleHost, CopyMatrixComesFromTheRuntimeTheModuleImports) {
   EXPECT_NE(FreeLibrary(module), 0);
 }
 
+// A host that has the MinGW unwinder's DLL loaded (a stand-in under its name, which counts
+// the frame registrations made through it) loads the module: the module neither registers
+// its frames there nor holds a reference to that DLL.
+TEST(ModuleHost, StartUpLeavesTheUnwinderDllAlone) {
+  ASSERT_EQ(GetModuleHandleW(L"kelvor.dll"), nullptr);
+  constexpr wchar_t kUnwinder[] = L"" KELVOR_TEST_UNWINDER_DLL;
+  ASSERT_EQ(GetModuleHandleW(kUnwinder), nullptr);
+  wchar_t exe[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  ASSERT_TRUE(n > 0 && n < MAX_PATH);
+  std::wstring path(exe, n);
+  path.erase(path.find_last_of(L"\\/") + 1);
+  path += L"unwinder-stand-in\\";
+  path += kUnwinder;
+  HMODULE unwinder = LoadLibraryW(path.c_str());
+  ASSERT_NE(unwinder, nullptr) << "LoadLibrary failed: " << GetLastError();
+  ASSERT_EQ(GetModuleHandleW(kUnwinder), unwinder);
+  const auto frame_calls = Resolve<LONG (*)()>(unwinder, "StandInFrameCalls");
+  ASSERT_NE(frame_calls, nullptr);
+
+  HMODULE module = LoadLibraryW(L"kelvor.dll");
+  ASSERT_NE(module, nullptr) << "LoadLibrary failed: " << GetLastError();
+  EXPECT_EQ(frame_calls(), 0) << "kelvor.dll registered its frames with " KELVOR_TEST_UNWINDER_DLL;
+  EXPECT_NE(FreeLibrary(unwinder), 0);
+  EXPECT_EQ(GetModuleHandleW(kUnwinder), nullptr)
+      << "kelvor.dll holds a reference to " KELVOR_TEST_UNWINDER_DLL;
+
+  // The module works as before.
+  const auto det = Resolve<DetFn>(module, kDetMsvc);
+  ASSERT_NE(det, nullptr);
+  _tagMatrix m = {{{2, 0, 0}, {0, 3, 0}, {0, 0, 0.5f}}};
+  EXPECT_BITS(det(&m), 0x40400000u);  // 3
+  EXPECT_NE(FreeLibrary(module), 0);
+  EXPECT_EQ(GetModuleHandleW(L"kelvor.dll"), nullptr);
+}
+
 std::wstring ModulePath() {
   HMODULE module = LoadLibraryW(L"kelvor.dll");
   if (module == nullptr) return std::wstring();
