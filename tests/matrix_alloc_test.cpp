@@ -52,17 +52,18 @@ TEST(MatrixAllocation, OnlyCopyMatrixTakesMemory) {
       {"Matrix2Transform", [] { Matrix2Transform(&t, &b); }, 0},
   };
   for (const Case& c : kCases) {
-    const long before = Allocations(), released = Releases();
+    const long before = Allocations(), released_before = Releases();
     c.call();
-    const long after = Allocations();
+    const long after = Allocations(), released_after = Releases();
     EXPECT_EQ(after - before, c.count) << c.name;
-    EXPECT_EQ(Releases(), released) << c.name << " released memory";
+    EXPECT_EQ(released_after - released_before, 0) << c.name << " released memory";
   }
   ASSERT_NE(copy, nullptr);
   // The host's free is counted as well, so the checks above could see one.
-  const long released = Releases();
+  const long released_before = Releases();
   std::free(copy);
-  EXPECT_EQ(Releases() - released, 1);
+  const long released_after = Releases();
+  EXPECT_EQ(released_after - released_before, 1);
 }
 
 }  // namespace
