@@ -33,8 +33,8 @@
 #  endif
 #  include <windows.h>
 
-#  include <cstdint>
 #  include <cstring>
+#  include <initializer_list>
 #endif
 
 namespace {
@@ -87,57 +87,43 @@ using Realloc = void*(__cdecl*)(void*, std::size_t);
 using Free = void(__cdecl*)(void*);
 using Strdup = char*(__cdecl*)(const char*);
 
-// msvcrt.dll's own entries, as the import tables held them. Set before any entry is rewritten.
-Malloc g_malloc = nullptr;
-Calloc g_calloc = nullptr;
-Realloc g_realloc = nullptr;
-Free g_free = nullptr;
-Strdup g_strdup = nullptr;
+// msvcrt.dll's own entries, as the import tables held them; each is kept before the first
+// entry that held it is rewritten.
+ULONG_PTR g_malloc = 0, g_calloc = 0, g_realloc = 0, g_free = 0, g_strdup = 0;
 
 void* __cdecl CountedMalloc(std::size_t size) {
   CountAllocation();
-  return g_malloc(size);
+  return reinterpret_cast<Malloc>(g_malloc)(size);
 }
 void* __cdecl CountedCalloc(std::size_t count, std::size_t size) {
   CountAllocation();
-  return g_calloc(count, size);
+  return reinterpret_cast<Calloc>(g_calloc)(count, size);
 }
 void* __cdecl CountedRealloc(void* p, std::size_t size) {
   CountAllocation();
-  return g_realloc(p, size);
+  return reinterpret_cast<Realloc>(g_realloc)(p, size);
 }
 void __cdecl CountedFree(void* p) {
   CountRelease();
-  g_free(p);
+  reinterpret_cast<Free>(g_free)(p);
 }
 char* __cdecl CountedStrdup(const char* s) {
   CountAllocation();
-  return g_strdup(s);
+  return reinterpret_cast<Strdup>(g_strdup)(s);
 }
 
-template <typename F>
-ULONG_PTR Address(F f) {
-  return reinterpret_cast<ULONG_PTR>(f);
-}
-
-// The entries the counter rewrites: name, counting version, where the original goes.
+// The entries the counter rewrites: name, counting version, where the original is kept.
 struct Counted {
   const char* name;
   ULONG_PTR counting;
-  void (*keep)(ULONG_PTR original);
-  ULONG_PTR (*kept)();
+  ULONG_PTR* original;
 };
 const Counted kCounted[] = {
-    {"malloc", Address(&CountedMalloc), [](ULONG_PTR f) { g_malloc = reinterpret_cast<Malloc>(f); },
-     [] { return Address(g_malloc); }},
-    {"calloc", Address(&CountedCalloc), [](ULONG_PTR f) { g_calloc = reinterpret_cast<Calloc>(f); },
-     [] { return Address(g_calloc); }},
-    {"realloc", Address(&CountedRealloc), [](ULONG_PTR f) { g_realloc = reinterpret_cast<Realloc>(f); },
-     [] { return Address(g_realloc); }},
-    {"free", Address(&CountedFree), [](ULONG_PTR f) { g_free = reinterpret_cast<Free>(f); },
-     [] { return Address(g_free); }},
-    {"_strdup", Address(&CountedStrdup), [](ULONG_PTR f) { g_strdup = reinterpret_cast<Strdup>(f); },
-     [] { return Address(g_strdup); }},
+    {"malloc", reinterpret_cast<ULONG_PTR>(&CountedMalloc), &g_malloc},
+    {"calloc", reinterpret_cast<ULONG_PTR>(&CountedCalloc), &g_calloc},
+    {"realloc", reinterpret_cast<ULONG_PTR>(&CountedRealloc), &g_realloc},
+    {"free", reinterpret_cast<ULONG_PTR>(&CountedFree), &g_free},
+    {"_strdup", reinterpret_cast<ULONG_PTR>(&CountedStrdup), &g_strdup},
 };
 
 // Heap entries of msvcrt.dll the counter has no counting version for. A module importing one
@@ -184,9 +170,9 @@ const Counted* Find(const char* name) {
 std::string Rewrite(IMAGE_THUNK_DATA* slot, const Counted& c, const std::string& where) {
   const ULONG_PTR original = slot->u1.Function;
   if (original == c.counting) return {};
-  if (c.kept() == 0) {
-    c.keep(original);
-  } else if (c.kept() != original) {
+  if (*c.original == 0) {
+    *c.original = original;
+  } else if (*c.original != original) {
     return where + " resolves to another " + c.name + " than the one counted already";
   }
   DWORD protection = 0;
@@ -203,10 +189,10 @@ std::string Rewrite(IMAGE_THUNK_DATA* slot, const Counted& c, const std::string&
 // Rewrites the heap entries of one module's import table. `library` marks kelvor.dll, whose
 // imports are held to the stricter rule; `required` names the entries it must have.
 std::string Install(HMODULE module, const char* module_name, bool library,
-                    const char* const* required, std::size_t required_count) {
+                    std::initializer_list<const char*> required) {
   const std::string who = module_name;
   if (module == nullptr) return who + " is not loaded in the test program";
-  const auto* base = reinterpret_cast<unsigned char*>(module);
+  auto* base = reinterpret_cast<unsigned char*>(module);
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   if (dos->e_magic != IMAGE_DOS_SIGNATURE) return who + ": no DOS header";
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -221,7 +207,7 @@ std::string Install(HMODULE module, const char* module_name, bool library,
     if (d->OriginalFirstThunk == 0) return who + ": the names it imports from " + dll + " are not kept";
     const bool from_runtime = SameName(dll, kRuntime);
     const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(const_cast<unsigned char*>(base) + d->FirstThunk);
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
     for (; names->u1.AddressOfData != 0; ++names, ++slots) {
       if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) {
         if (from_runtime) return who + " imports from " + dll + " by ordinal, which the counter cannot read";
@@ -239,23 +225,19 @@ std::string Install(HMODULE module, const char* module_name, bool library,
       }
     }
   }
-  for (std::size_t i = 0; i < required_count; ++i) {
-    const Counted* c = Find(required[i]);
-    if (c == nullptr || !found[c - kCounted]) {
-      return who + " does not import " + required[i] + " from " + kRuntime;
-    }
+  for (const char* name : required) {
+    const Counted* c = Find(name);
+    if (c == nullptr || !found[c - kCounted]) return who + " does not import " + name + " from " + kRuntime;
   }
   return {};
 }
 
 std::string InstallAll() {
   // kelvor.dll's own calls: CopyMatrix's malloc at least.
-  const char* const library_needs[] = {"malloc"};
-  std::string fault = Install(GetModuleHandleW(kLibrary), "kelvor.dll", true, library_needs, 1);
+  std::string fault = Install(GetModuleHandleW(kLibrary), "kelvor.dll", true, {"malloc"});
   if (!fault.empty()) return fault;
   // The program's own calls, operator new's among them.
-  const char* const program_needs[] = {"malloc", "free"};
-  return Install(GetModuleHandleW(nullptr), "the test program", false, program_needs, 2);
+  return Install(GetModuleHandleW(nullptr), "the test program", false, {"malloc", "free"});
 }
 
 // Installed while the program starts, before any test runs; the counting versions stay for the
