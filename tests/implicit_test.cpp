@@ -273,7 +273,8 @@ TEST(SelfCheck, ReproducesItsDocumentedData) {
 }
 
 TEST(ImplicitForm, NoCallAllocates) {
-  if (!CountsAllocations()) GTEST_SKIP() << "allocation counting needs glibc or emscripten, without a sanitizer";
+  if (!CountsAllocations()) GTEST_SKIP() << "allocation counting needs glibc, emscripten or Windows, without a sanitizer";
+  ASSERT_EQ(CounterFault(), "") << "the heap counter is not in place";
   Curve curve{{{0, 0}, {0, 1}, {1, 2}, {3, 6}}};
   _tagPoint* p = curve.p;
   _tagPoint q{-3, 1};

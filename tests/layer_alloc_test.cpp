@@ -13,7 +13,8 @@ namespace kelvor::test {
 namespace {
 
 TEST(LayerAllocation, OnlyReturnedVectorsAndCopiesTakeMemory) {
-  if (!CountsAllocations()) GTEST_SKIP() << "allocation counting needs glibc without a sanitizer";
+  if (!CountsAllocations()) GTEST_SKIP() << "allocation counting needs glibc, emscripten or Windows, without a sanitizer";
+  ASSERT_EQ(CounterFault(), "") << "the heap counter is not in place";
   struct Case {
     const char* name;
     void (*call)();

@@ -1,4 +1,5 @@
-// Only CopyMatrix takes memory from the heap, counted by support/heap_counter.cpp.
+// Only CopyMatrix takes memory from the heap and no call gives any back, counted by
+// support/heap_counter.cpp.
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -7,12 +8,15 @@
 #include "support/heap_counter.h"
 
 using kelvor::test::Allocations;
+using kelvor::test::CounterFault;
 using kelvor::test::CountsAllocations;
+using kelvor::test::Releases;
 
 namespace {
 
 TEST(MatrixAllocation, OnlyCopyMatrixTakesMemory) {
-  if (!CountsAllocations()) GTEST_SKIP() << "allocation counting needs glibc or emscripten, without a sanitizer";
+  if (!CountsAllocations()) GTEST_SKIP() << "allocation counting needs glibc, emscripten or Windows, without a sanitizer";
+  ASSERT_EQ(CounterFault(), "") << "the heap counter is not in place";
   struct Case { const char* name; void (*call)(); long count; };
   static _tagMatrix a, b, out;
   static _tagPoint p, q;
@@ -48,13 +52,18 @@ TEST(MatrixAllocation, OnlyCopyMatrixTakesMemory) {
       {"Matrix2Transform", [] { Matrix2Transform(&t, &b); }, 0},
   };
   for (const Case& c : kCases) {
-    const long before = Allocations();
+    const long before = Allocations(), released_before = Releases();
     c.call();
-    const long after = Allocations();
+    const long after = Allocations(), released_after = Releases();
     EXPECT_EQ(after - before, c.count) << c.name;
+    EXPECT_EQ(released_after - released_before, 0) << c.name << " released memory";
   }
   ASSERT_NE(copy, nullptr);
+  // The host's free is counted as well, so the checks above could see one.
+  const long released_before = Releases();
   std::free(copy);
+  const long released_after = Releases();
+  EXPECT_EQ(released_after - released_before, 1);
 }
 
 }  // namespace
