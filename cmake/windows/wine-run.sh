@@ -71,4 +71,24 @@ EOF
     exit 127
   fi
 fi
-exec wine "$@"
+# Wine 8 now and then cannot set up a process at all: the first thread's memory finds the
+# address of the shared user data page taken ("failed to map the shared user data"), and the
+# program never starts. That is Wine's start-up failing, not the program: it is started again,
+# at most twice, with a note. Wine's errors of its memory manager are kept on for that, and
+# the program's standard error is passed on once it has ended.
+WINEDEBUG="$WINEDEBUG,err+virtual"
+errors=$(mktemp "${TMPDIR:-/tmp}/kelvor-wine-run.XXXXXX")
+trap 'rm -f "$errors"' EXIT
+attempt=1
+while :; do
+  status=0
+  wine "$@" 2>"$errors" || status=$?
+  if [ "$status" -ne 0 ] && [ "$attempt" -lt 3 ] &&
+     grep -q 'failed to map the shared user data' "$errors"; then
+    echo "wine-run.sh: Wine could not set up the process of $1 (attempt $attempt: $(grep -m1 'failed to map' "$errors")); starting it again" >&2
+    attempt=$((attempt + 1))
+    continue
+  fi
+  cat "$errors" >&2
+  exit "$status"
+done
