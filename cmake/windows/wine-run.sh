@@ -71,11 +71,13 @@ EOF
     exit 127
   fi
 fi
-# Wine 8 now and then cannot set up a process at all: the first thread's memory finds the
-# address of the shared user data page taken ("failed to map the shared user data"), and the
-# program never starts. That is Wine's start-up failing, not the program: it is started again,
-# at most twice, with a note. Wine's errors of its memory manager are kept on for that, and
-# the program's standard error is passed on once it has ended.
+# Wine 8 now and then cannot set up a process at all, and the program never starts: the first
+# thread's memory finds the address of the shared user data page taken ("failed to map the
+# shared user data"), or the connection to the Wine server breaks before the process has its
+# first thread ("wine client error:0:", the 0 being that thread's missing id). That is Wine's
+# start-up failing, not the program: it is started again, at most twice, with a note. Wine's
+# errors of its memory manager are kept on for that, and the program's standard error is
+# passed on once it has ended.
 WINEDEBUG="$WINEDEBUG,err+virtual"
 errors=$(mktemp "${TMPDIR:-/tmp}/kelvor-wine-run.XXXXXX")
 trap 'rm -f "$errors"' EXIT
@@ -84,8 +86,9 @@ while :; do
   status=0
   wine "$@" 2>"$errors" || status=$?
   if [ "$status" -ne 0 ] && [ "$attempt" -lt 3 ] &&
-     grep -q 'failed to map the shared user data' "$errors"; then
-    echo "wine-run.sh: Wine could not set up the process of $1 (attempt $attempt: $(grep -m1 'failed to map' "$errors")); starting it again" >&2
+     grep -q -e 'failed to map the shared user data' -e '^wine client error:0:' "$errors"; then
+    echo "wine-run.sh: Wine could not set up the process of $1 (attempt $attempt:" \
+         "$(grep -m1 -e 'failed to map' -e '^wine client error:0:' "$errors")); starting it again" >&2
     attempt=$((attempt + 1))
     continue
   fi

@@ -3,8 +3,9 @@
 #
 # Runs the whole suite of each Windows preset (mingw64, mingw32) N times in a row under Wine,
 # by default 50, while N busy processes load the machine beside it (by default one per
-# processor), and counts the runs that failed, the tests that failed and the programs that
-# crashed. A suite that fails now and then under load blocks every later change, so a change
+# processor), and counts the runs that failed, the tests that failed, the programs that
+# crashed and the programs that wine-run.sh started again because Wine could not set up their
+# process. A suite that fails now and then under load blocks every later change, so a change
 # to the Windows build or its test setup should pass this with 0 before it lands.
 #
 # Builds each preset first. Each run's ctest log is kept in build/<preset>/soak/run-<k>.log.
@@ -20,7 +21,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --load) load=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     mingw64|mingw32) presets+=("$1"); shift ;;
     *) echo "soak.sh: unknown argument '$1' (presets: mingw64 mingw32)" >&2; exit 2 ;;
   esac
@@ -46,7 +47,7 @@ for preset in "${presets[@]}"; do
     bash -c 'while :; do :; done' &
     busy+=($!)
   done
-  failed_runs=0 failed_tests=0 crashes=0 tests=0
+  failed_runs=0 failed_tests=0 crashes=0 restarts=0 tests=0
   start=$SECONDS
   for k in $(seq "$runs"); do
     log="$logs/run-$k.log"
@@ -56,12 +57,16 @@ for preset in "${presets[@]}"; do
     fi
     failed_tests=$((failed_tests + $(grep -c '\*\*\*Failed\|\*\*\*Exception\|\*\*\*Timeout' "$log" || true)))
     crashes=$((crashes + $(grep -c '\*\*\*Exception' "$log" || true)))
+    # Every test's output, passed or not, is in ctest's own log of the run.
+    restarts=$((restarts + $(grep -c 'wine-run.sh: Wine could not set up' \
+      "build/$preset/Testing/Temporary/LastTest.log" || true)))
     tests=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
   done
   stop_load
   elapsed=$((SECONDS - start))
   echo "$preset: $runs runs of $tests tests beside $load busy processes on $(nproc) processors," \
-       "$((elapsed / runs)) s a run: $failed_runs failed runs, $failed_tests failed tests, $crashes crashed programs"
+       "$((elapsed / runs)) s a run: $failed_runs failed runs, $failed_tests failed tests, $crashes crashed programs," \
+       "$restarts programs started again"
   [ "$failed_runs" -eq 0 ] || status=1
 done
 exit $status

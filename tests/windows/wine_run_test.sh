@@ -3,7 +3,8 @@
 # starting Wine (a stand-in `wine` comes first on PATH where one is needed).
 # - x86 only: given a 64-bit prefix with no 32-bit system DLLs, it fails with an error naming
 #   the prefix and what to do, and removes nothing of a prefix it did not make.
-# - A program whose process Wine could not set up is started again, at most twice.
+# - A program whose process Wine could not set up is started again, at most twice; one that
+#   failed in its own right is not.
 set -u
 wine_run=$1 program=$2 arch=$3 work=$4
 status=0
@@ -43,8 +44,19 @@ cat >"$stand_in/wine" <<'STAND_IN'
 #!/bin/sh
 n=$(($(cat "$WINEPREFIX/attempts" 2>/dev/null || echo 0) + 1))
 echo "$n" >"$WINEPREFIX/attempts"
+if [ "$FAILS" = running ]; then
+  # The server lost once the program's thread was there: the program may have run.
+  echo "ran $1"
+  echo "wine client error:2c: read: Connection reset by peer" >&2
+  exit 1
+fi
 if [ "$n" -le "$FAILS" ]; then
-  echo "0024:err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018" >&2
+  # Both ways Wine's start-up is seen to fail, in turn.
+  if [ $((n % 2)) -eq 1 ]; then
+    echo "0024:err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018" >&2
+  else
+    echo "wine client error:0: recvmsg: Connection reset by peer" >&2
+  fi
   exit 1
 fi
 echo "ran $1"
@@ -73,5 +85,11 @@ for fails in 0 2 3; do
     esac
   fi
 done
+rm -f "$prefix/attempts"
+output=$(PATH="$stand_in:$PATH" FAILS=running WINEPREFIX="$prefix" "$wine_run" "$program" 2>&1)
+code=$?
+attempts=$(cat "$prefix/attempts")
+[ "$code" -eq 1 ] || fail "Wine failing once the program runs: exit code $code, not 1"
+[ "$attempts" -eq 1 ] || fail "Wine failing once the program runs: $attempts attempts, not 1"
 rm -rf "$prefix" "$prefix.lock" "$stand_in"
 exit $status
