@@ -8,7 +8,8 @@
 # process. A suite that fails now and then under load blocks every later change, so a change
 # to the Windows build or its test setup should pass this with 0 before it lands.
 #
-# Builds each preset first. Each run's ctest log is kept in build/<preset>/soak/run-<k>.log.
+# Builds each preset first. Each run's ctest log is kept in build/<preset>/soak/run-<k>.log,
+# with the notes of any restarts at its end.
 # Prints one summary line per preset and exits 1 if any run failed.
 set -euo pipefail
 
@@ -21,7 +22,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --load) load=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     mingw64|mingw32) presets+=("$1"); shift ;;
     *) echo "soak.sh: unknown argument '$1' (presets: mingw64 mingw32)" >&2; exit 2 ;;
   esac
@@ -57,9 +58,13 @@ for preset in "${presets[@]}"; do
     fi
     failed_tests=$((failed_tests + $(grep -c '\*\*\*Failed\|\*\*\*Exception\|\*\*\*Timeout' "$log" || true)))
     crashes=$((crashes + $(grep -c '\*\*\*Exception' "$log" || true)))
-    # Every test's output, passed or not, is in ctest's own log of the run.
-    restarts=$((restarts + $(grep -c 'wine-run.sh: Wine could not set up' \
-      "build/$preset/Testing/Temporary/LastTest.log" || true)))
+    # Every test's output, passed or not, is in ctest's own log of the run; the restarts'
+    # notes are kept at the end of the run's log.
+    notes=$(grep 'wine-run.sh: Wine could not set up' "build/$preset/Testing/Temporary/LastTest.log" || true)
+    if [ -n "$notes" ]; then
+      printf '%s\n' "$notes" >>"$log"
+      restarts=$((restarts + $(printf '%s\n' "$notes" | wc -l)))
+    fi
     tests=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
   done
   stop_load
