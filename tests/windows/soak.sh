@@ -22,7 +22,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --load) load=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     mingw64|mingw32) presets+=("$1"); shift ;;
     *) echo "soak.sh: unknown argument '$1' (presets: mingw64 mingw32)" >&2; exit 2 ;;
   esac
