@@ -20,6 +20,7 @@
 #include "box/include_point.h"
 #include "foundation/bit_cast.h"
 #include "foundation/cpu.h"
+#include "trig/sincos_lanes.h"
 #include "trig/trig.h"
 #include "trig/trig_batch.h"
 #include "trig/trig_internal.h"

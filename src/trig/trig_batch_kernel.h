@@ -26,6 +26,7 @@
 #include <iterator>
 #include <utility>
 
+#include "trig/sincos_lanes.h"
 #include "trig/trig_internal.h"
 #include "trig/trig_tables.h"
 

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "trig/sincos_lanes.h"
 #include "trig/trig.h"
 #include "trig/trig_internal.h"
 

@@ -13,12 +13,9 @@ Then, for every row and case, Gappa bounds the relative error of the pair r agai
 and EP, the polynomial's approximation error on top of the rounded w (exact rationals), as
 hypotheses. Row 0 of case 0 (the angle near w itself) runs once per binade of w.
 """
-import concurrent.futures
 import math
-import os
 from fractions import Fraction as F
 
-import mpmath
 from mpmath import iv
 
 import proofs_lib as P
@@ -35,13 +32,6 @@ CASES = [((F(0), F(0)), 1, None), (HALF_PI, -1, "half_pi"), (PI, -1, "pi"), (HAL
 RMIN = F(1, 2**60)  # smaller ratios take AtanOfTinyRatio
 
 
-def exact_magnitude(d):
-    ends = []
-    for end in (d.a, d.b):
-        man, exp = mpmath.mpf(end.a).man_exp
-        ends.append(abs(F(man) * F(2) ** exp))
-    return max(ends)
-
 
 def ivf(v):
     return iv.mpf(float(v))
@@ -49,8 +39,8 @@ def ivf(v):
 
 # The base's errors: |pi/2 - (hi + lo)| and |pi - (hi + lo)|.
 BASE_ERR = {None: F(0),
-            "half_pi": exact_magnitude(iv.pi / 2 - ivf(HALF_PI[0]) - ivf(HALF_PI[1])),
-            "pi": exact_magnitude(iv.pi - ivf(PI[0]) - ivf(PI[1]))}
+            "half_pi": P.interval_magnitude(iv.pi / 2 - ivf(HALF_PI[0]) - ivf(HALF_PI[1])),
+            "pi": P.interval_magnitude(iv.pi - ivf(PI[0]) - ivf(PI[1]))}
 
 # Division: the same steps as tan's quotient (bound_tan.py), in units of |num.hi / den.hi|.
 rem = (3 * u + 3 * u * u) * (1 + u)
@@ -138,36 +128,17 @@ def w_of(r, c):
     return (r - c) / (1 + c * r)
 
 
-# Rows below GROUP_FROM one at a time, the rest by GROUP rows at once (the table's values as
-# intervals, w over the union of their ranges): every row is covered, at a quarter of the runs.
-GROUP_FROM, GROUP = 32, 4
+def w_ends(j):
+    rlo, rhi = row_ratios(j)
+    if rlo > rhi:
+        return None
+    c = F(j, 256)
+    return w_of(rlo, c), w_of(rhi, c)
 
 
-def cases():
-    rows = list(range(len(TABLE)))
-    groups = [[j] for j in rows[:GROUP_FROM]] + [rows[n:n + GROUP] for n in range(GROUP_FROM, len(rows), GROUP)]
-    for grp in groups:
-        ws = []
-        for j in grp:
-            rlo, rhi = row_ratios(j)
-            if rlo <= rhi:
-                c = F(j, 256)
-                ws += [w_of(rlo, c), w_of(rhi, c)]
-        if not ws:
-            continue
-        wlo, whi = min(ws), max(ws)
-        for which in range(4):
-            if which == 0 and grp == [0]:
-                k = 9  # the angle is about w: binade by binade, w in [2^-k-1, 2^-k]
-                while F(1, 2**k) > RMIN:
-                    yield (0, (0,), max(RMIN, F(1, 2**(k + 1))), min(whi, F(1, 2**k)))
-                    k += 1
-            else:
-                yield (which, tuple(grp), wlo, whi)
-
-
-with concurrent.futures.ThreadPoolExecutor(int(os.environ.get("KELVOR_PROOF_JOBS", "4"))) as pool:
-    results = list(pool.map(run, cases()))
+# Rows 0 to 31 one at a time, the rest by four rows at once (the table's values as intervals,
+# w over the union of their ranges): every row is covered, at a quarter of the runs.
+results = P.run_cases(run, P.atan2_row_cases(len(TABLE), w_ends, RMIN))
 
 worst, worst_at, ratio = F(0), None, F(0)
 for which, j, rel, lo_ratio in results:

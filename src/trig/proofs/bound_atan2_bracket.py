@@ -16,9 +16,7 @@ With v within eps |V| of the exact V and the correctly rounded c within u |V|, |
 (eps + u) / (1 - eps) |v| =: n |v|; the ends v -+ w |v| (w |v| exact for a power of two w, else
 rounded) each round once, and enclose c when w (1 - u) >= (n + u) / (1 - u).
 """
-import concurrent.futures
 import math
-import os
 from fractions import Fraction as F
 
 from mpmath import iv
@@ -99,38 +97,19 @@ def run(case):
     return which, rows[0], P.magnitude(res["(v - M) / M"])
 
 
-# Rows below GROUP_FROM one at a time, the rest by GROUP rows at once (the table's values as
-# intervals, w over the union of their ranges): every row is covered, at a quarter of the runs.
-GROUP_FROM, GROUP = 32, 4
+def w_ends(j):
+    """w over row j, widened by its rounding (w = W (1 + d))."""
+    rlo, rhi = row_ratios(j)
+    if rlo > rhi:
+        return None
+    c = F(j, 256)
+    lo, hi = (rlo - c) / (1 + c * rlo), (rhi - c) / (1 + c * rhi)
+    return lo - DW * abs(lo), hi + DW * abs(hi)
 
 
-def cases():
-    rows = list(range(len(TABLE)))
-    groups = [[j] for j in rows[:GROUP_FROM]] + [rows[n:n + GROUP] for n in range(GROUP_FROM, len(rows), GROUP)]
-    for grp in groups:
-        ws = []
-        for j in grp:
-            rlo, rhi = row_ratios(j)
-            if rlo <= rhi:
-                c = F(j, 256)
-                # w over the row, widened by its rounding (w = W (1 + d)).
-                lo, hi = (rlo - c) / (1 + c * rlo), (rhi - c) / (1 + c * rhi)
-                ws += [lo - DW * abs(lo), hi + DW * abs(hi)]
-        if not ws:
-            continue
-        wlo, whi = min(ws), max(ws)
-        for which in range(4):
-            if which == 0 and grp == [0]:
-                k = 9
-                while F(1, 2**(k + 1)) >= RMIN / 2:
-                    yield (0, (0,), max(RMIN * (1 - DW), F(1, 2**(k + 1))), min(whi, F(1, 2**k)))
-                    k += 1
-            else:
-                yield (which, tuple(grp), wlo, whi)
-
-
-with concurrent.futures.ThreadPoolExecutor(int(os.environ.get("KELVOR_PROOF_JOBS", "4"))) as pool:
-    results = list(pool.map(run, cases()))
+# Rows 0 to 31 one at a time, the rest by four rows at once (the table's values as intervals,
+# w over the union of their ranges): every row is covered, at a quarter of the runs.
+results = P.run_cases(run, P.atan2_row_cases(len(TABLE), w_ends, RMIN * (1 - DW)))
 
 eps, at = max((r[2], r[:2]) for r in results)
 print(f"plain evaluation: relative error <= 2^{math.log2(eps):.3f} (case {at[0]}, rows from {at[1]})")

@@ -6,7 +6,7 @@ marked operations plus the constants' own distance to pi/2, bounded here in exac
 arithmetic, with pi as an interval (mpmath at 300 bits). A rounding to nearest of a value v
 is off by at most 2^-53 |v| (no value here comes near the subnormals: |y| >= 2^-70).
 
-Cody-Waite (cody-waite in trig_internal.h), for an integer k, 0 < |k| < 2^20, and the double
+Cody-Waite (cody-waite in sincos_lanes.h), for an integer k, 0 < |k| < 2^20, and the double
 x with |x - k pi/2| <= pi/4 + 2^-32:
   * k P1 and k P2 are exact: P1 and P2 have at most 33 significant bits (checked below);
   * t1 = x - k P1 is exact (Sterbenz: x and k P1 within a factor 2), the TwoSums are exact;
@@ -23,7 +23,6 @@ bits of 2/pi below the window, trig.cpp):
 """
 from fractions import Fraction as F
 
-import mpmath
 from mpmath import iv
 
 import proofs_lib as P
@@ -33,15 +32,6 @@ P.mirrors("huge-reduction", "51b48acb947126c7")
 
 iv.prec = 300
 U = F(1, 2**53)
-
-
-def exact_upper(x):
-    """An upper bound of |x| for an mpmath interval, as a rational."""
-    ends = []
-    for end in (x.a, x.b):
-        man, exp = mpmath.mpf(end.a).man_exp
-        ends.append(abs(F(man) * F(2) ** exp))
-    return max(ends)
 
 
 def significant_bits(v):
@@ -60,14 +50,14 @@ H, L = P.constant("kHalfPiHi"), P.constant("kHalfPiLo")
 assert significant_bits(P1) <= 33 and significant_bits(P2) <= 33, "k P1 or k P2 would not be exact"
 
 # Cody-Waite: |e| <= rel |y| + per_k |k|.
-d = exact_upper(half_pi - iv.mpf(float(P1)) - iv.mpf(float(P2)) - iv.mpf(float(P3)))
+d = P.interval_magnitude(half_pi - iv.mpf(float(P1)) - iv.mpf(float(P2)) - iv.mpf(float(P3)))
 kp3 = abs(P3)  # per |k|
 cw_per_k = U * kp3 + U * kp3 * (1 + U) + d
 cw_rel = U * U * (1 + 2 * U)
 print(f"Cody-Waite: |e| <= {float(cw_rel):.4g} |y| + {float(cw_per_k):.4g} |k|")
 
 # Huge: with |y| >= |f| (pi/2) (1 - 2^-100) for the relative parts.
-d2 = exact_upper(half_pi - iv.mpf(float(H)) - iv.mpf(float(L)))
+d2 = P.interval_magnitude(half_pi - iv.mpf(float(H)) - iv.mpf(float(L)))
 fhi = F(1, 2) * (1 + U)       # |f.hi|
 flo = U * fhi                 # |f.lo|
 a = fhi * L                   # f.hi L
@@ -79,7 +69,7 @@ rounding = U * a + U * b + U * (a + b) * (1 + U) + U * (tlo + s) * (1 + U)
 per_f = rounding / F(1, 2) + d2  # per unit of |f|
 y_per_f = F(3, 2)                # |y| >= |f| pi/2 (1 - 2^-100) > 1.5 |f|
 huge_rel = per_f / y_per_f
-huge_abs = exact_upper(half_pi) * (F(1, 2**106) + F(1, 2**137))
+huge_abs = P.interval_magnitude(half_pi) * (F(1, 2**106) + F(1, 2**137))
 print(f"huge: |e| <= {float(huge_rel):.4g} |y| + {float(huge_abs):.4g}")
 
 P.bound("kReduceRelErr", max(cw_rel, huge_rel))

@@ -16,9 +16,7 @@ Then with v within eps |T| of the exact T and the correctly rounded c within u |
 |c - v| <= (eps + u) / (1 - eps) |v|, and the ends, each rounded once, enclose c when
 w >= ((eps + u) / (1 - eps) + u) / (1 - u).
 """
-import concurrent.futures
 import math
-import os
 from fractions import Fraction as F
 
 from mpmath import iv
@@ -111,34 +109,10 @@ def run(case):
     return kind, rows[0], P.magnitude(res["(v - M) / M"])
 
 
-# One row at a time (GROUP = 1): run as intervals over several rows, the plain evaluation's
+# One row at a time (group=1): run as intervals over several rows, the plain evaluation's
 # bound comes out far too wide (Gappa loses the tie between a row's rounded pair and its exact
 # value), so this script keeps to single rows.
-GROUP_FROM, GROUP = 32, 1
-
-
-def cases():
-    reachable = []
-    for i in range(len(TABLE)):
-        zhi = min(ZMAX, YMAX - F(i, 512)) if i else ZMAX
-        if zhi >= -ZMAX:
-            reachable.append((i, zhi))  # beyond |y| <= 0.7854, which the code tests: none
-    groups = [[r] for r in reachable[:GROUP_FROM]]
-    groups += [reachable[n:n + GROUP] for n in range(GROUP_FROM, len(reachable), GROUP)]
-    for grp in groups:
-        rows, zhi = tuple(r[0] for r in grp), max(r[1] for r in grp)
-        yield ("cos", rows, -ZMAX, zhi)
-        if rows == (0,):
-            k = 10
-            while F(1, 2**k) > ZMIN:
-                yield ("sin", rows, F(1, 2**(k + 1)), F(1, 2**k))
-                k += 1
-        else:
-            yield ("sin", rows, -ZMAX, zhi)
-
-
-with concurrent.futures.ThreadPoolExecutor(int(os.environ.get("KELVOR_PROOF_JOBS", "4"))) as pool:
-    results = list(pool.map(run, cases()))
+results = P.run_cases(run, P.sincos_row_cases(TABLE, group=1, zmin=ZMIN, zmax=ZMAX, ymax=YMAX))
 
 eps, at = max((r[2], r[:2]) for r in results)
 print(f"plain evaluation: relative error <= 2^{math.log2(eps):.3f} ({at[0]}, rows from {at[1]})")

@@ -1,6 +1,7 @@
 """The relative error bounds of the sine and cosine fast path (kSinRelErr, kCosRelErr).
 
-lanes::EvalSinCos (trig_internal.h, the operations marked sincos-eval) turns y = yh + yl,
+lanes::EvalSinCos (sincos_lanes.h: the operations marked sincos-row, sincos-small-angle,
+sincos-quadrant and sincos-eval, its steps in order) turns y = yh + yl,
 |yh| <= 0.7854, into sin x and cos x from the table row i nearest to 512 |yh| and z = yh -+
 i/512 (exact). Each result is P cos t + Q sin t for t = z + yl and the row's pair (P, Q):
 (sin a, cos a) for the sine of an even quadrant, (cos a, -sin a) for its cosine; an odd
@@ -14,19 +15,19 @@ hypotheses. Row 0's sine, whose value is near z itself, runs once per binade of 
 The constants must then also cover the reduction's relative part and the rounding test's own
 rounding, added at the end.
 """
-import concurrent.futures
-import os
 import sys
 from fractions import Fraction as F
 
-import mpmath
 from mpmath import iv
 
 iv.prec = 200
 
 import proofs_lib as P
 
-P.mirrors("sincos-eval", "8ad2ce91c0086b30")
+P.mirrors("sincos-row", "96791bb2d46e3b03")
+P.mirrors("sincos-small-angle", "c094844ee9019297")
+P.mirrors("sincos-quadrant", "128743797748ec1a")
+P.mirrors("sincos-eval", "f635567abc79a8fd")
 
 TABLE = P.table("kSinCosTable")
 kS3, kS5, kS7, kC4, kC6 = (P.constant(n) for n in ("kS3", "kS5", "kS7", "kC4", "kC6"))
@@ -58,16 +59,8 @@ def table_errors(i):
     sh, sl, ch, cl = TABLE[i]
     ds = iv.sin(a) - iv.mpf(sh) - iv.mpf(sl)
     dc = iv.cos(a) - iv.mpf(ch) - iv.mpf(cl)
-    return exact_magnitude(ds), exact_magnitude(dc)
+    return P.interval_magnitude(ds), P.interval_magnitude(dc)
 
-
-def exact_magnitude(d):
-    """The larger magnitude of an interval's ends, exactly."""
-    ends = []
-    for end in (d.a, d.b):
-        man, exp = mpmath.mpf(end.a).man_exp
-        ends.append(abs(F(man) * F(2) ** exp))
-    return max(ends)
 
 
 # The model: the code's operations, rounded (rnd) as written, then the same operations exact,
@@ -157,34 +150,11 @@ def run(case):
     return kind, rows[0], rel, (lo / hmin if hmin else None)
 
 
-# Rows below GROUP_FROM one at a time (where the values change fastest, and the sine's error
-# is largest); the rest by GROUP rows at once, the table's values as intervals: every row is
-# covered, at a quarter of the runs.
-GROUP_FROM, GROUP = 32, 4
-
-
-def cases():
-    reachable = []
-    for i in range(len(TABLE)):
-        zhi = min(ZMAX, YMAX - F(i, 512)) if i else ZMAX
-        if zhi >= -ZMAX:
-            reachable.append((i, zhi))  # row 403 is beyond |yh| <= 0.7854 (other rounding modes only)
-    groups = [[r] for r in reachable[:GROUP_FROM]]
-    groups += [reachable[n:n + GROUP] for n in range(GROUP_FROM, len(reachable), GROUP)]
-    for grp in groups:
-        rows, zhi = tuple(r[0] for r in grp), max(r[1] for r in grp)
-        yield ("cos", rows, -ZMAX, zhi)
-        if rows == (0,):
-            k = 10  # the sine of row 0, binade by binade: z in [2^-k-1, 2^-k]
-            while F(1, 2**k) > ZMIN:
-                yield ("sin", rows, F(1, 2**(k + 1)), F(1, 2**k))
-                k += 1
-        else:
-            yield ("sin", rows, -ZMAX, zhi)
-
-
-with concurrent.futures.ThreadPoolExecutor(int(os.environ.get("KELVOR_PROOF_JOBS", "4"))) as pool:
-    results = list(pool.map(run, cases()))
+# Rows 0 to 31 one at a time (where the values change fastest, and the sine's error is
+# largest), the rest by four rows at once, the table's values as intervals: every row is
+# covered, at a quarter of the runs. Row 403 is beyond |yh| <= 0.7854 (other rounding modes
+# only) and has no case.
+results = P.run_cases(run, P.sincos_row_cases(TABLE, group=4, zmin=ZMIN, zmax=ZMAX, ymax=YMAX))
 
 worst = {}
 for kind, i, rel, ratio in results:

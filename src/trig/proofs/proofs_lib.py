@@ -169,3 +169,64 @@ def interval_magnitude(d):
 
 def magnitude(interval):
     return max(abs(interval[0]), abs(interval[1]))
+
+
+def row_groups(rows, one_by_one=32, size=4):
+    """The rows below one_by_one (where a table's values change fastest) one at a time, the rest
+    by size rows at once: a script runs Gappa once a group, the group's values as intervals."""
+    return [[r] for r in rows[:one_by_one]] + [rows[n:n + size] for n in range(one_by_one, len(rows), size)]
+
+
+def run_cases(run, cases):
+    """run(case) for every case, KELVOR_PROOF_JOBS (4 unless set) at once; the results in order."""
+    import concurrent.futures
+    with concurrent.futures.ThreadPoolExecutor(int(os.environ.get("KELVOR_PROOF_JOBS", "4"))) as pool:
+        return list(pool.map(run, cases))
+
+
+def binades(k, lowest):
+    """[max(lowest, 2^-k-1), 2^-k] for k, k + 1, ... while 2^-k > lowest: a range near 0 that a
+    relative bound must cover, one binade at a time (Gappa bounds a quotient over each)."""
+    while fractions.Fraction(1, 2**k) > lowest:
+        yield max(lowest, fractions.Fraction(1, 2**(k + 1))), fractions.Fraction(1, 2**k)
+        k += 1
+
+
+def sincos_row_cases(table, group, zmin, zmax=fractions.Fraction(1, 1024),
+                     ymax=fractions.Fraction(7854, 10000)):
+    """The cases of the sine and cosine evaluations over the table of i/512: (kind, rows, zlo,
+    zhi), z = y -+ i/512 with |z| <= zmax and |y| <= ymax. Rows come grouped as in row_groups
+    (group rows at once from row 32); row 0's sine, whose value is near z itself, runs binade by
+    binade of z down to zmin."""
+    reachable = []
+    for i in range(len(table)):
+        zhi = min(zmax, ymax - fractions.Fraction(i, 512)) if i else zmax
+        if zhi >= -zmax:
+            reachable.append((i, zhi))
+    for grp in row_groups(reachable, size=group):
+        rows, zhi = tuple(r[0] for r in grp), max(r[1] for r in grp)
+        yield ("cos", rows, -zmax, zhi)
+        if rows == (0,):
+            for lo, hi in binades(10, zmin):
+                yield ("sin", rows, lo, hi)
+        else:
+            yield ("sin", rows, -zmax, zhi)
+
+
+def atan2_row_cases(rows, w_ends, lowest):
+    """The cases of atan2's evaluation over its table of atan(j/256): (which, rows, wlo, whi) for
+    each of the four bases (which, 0 to 3) and each group of rows as in row_groups, w over the
+    union of the rows' ranges; w_ends(j) gives the ends of row j's range, or None where no
+    ratio reaches the row. Base 0 of row 0, where the angle is about w itself, runs binade by
+    binade of w down to lowest."""
+    for grp in row_groups(list(range(rows))):
+        ws = [w for j in grp for w in (w_ends(j) or ())]
+        if not ws:
+            continue
+        wlo, whi = min(ws), max(ws)
+        for which in range(4):
+            if which == 0 and grp == [0]:
+                for lo, hi in binades(9, lowest):
+                    yield (0, (0,), lo, min(whi, hi))
+            else:
+                yield (which, tuple(grp), wlo, whi)
