@@ -8,6 +8,7 @@
 #include "bounds/part_minimum.h"
 #include "foundation/numeric.h"
 #include "kelvor/arrays.h"
+#include "kelvor/box.h"
 
 namespace {
 
@@ -81,13 +82,7 @@ void AxisBounds(const _tagPoint* pts, int n, float& lo, float& hi) {
 
 void BezierBounds(_tagAARect* box, const _tagPoint* pts, int count) {
   if (count < 1 || (count - 1) % 3 != 0) {
-    // Not a chain: the empty box, from the host's current infinities (as boxInit).
-    const float inf = posInf;
-    const float neg = negInf;
-    box->left = inf;
-    box->top = inf;
-    box->right = neg;
-    box->bottom = neg;
+    boxInit(box);  // not a chain: the empty box, from the host's current infinities
     return;
   }
   const int n = (count - 1) / 3;

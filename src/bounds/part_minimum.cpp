@@ -35,6 +35,7 @@
 
 #include "bounds/part_minimum.h"
 #include "bounds/wide.h"
+#include "foundation/double_double.h"
 #include "foundation/numeric.h"
 
 namespace kelvor::detail {
@@ -57,23 +58,6 @@ double Abs(double v) { return v < 0 ? -v : v; }
 
 // 2^e as a double, for -1022 <= e <= 1023.
 double Pow2(int e) { return BitCast<double>(std::uint64_t(1023 + e) << 52); }
-
-// Dekker's product and Knuth's sum: p + e is exactly x * y (barring underflow), s + e is
-// exactly x + y. Written out so that no fused multiply-add enters (the library compiles with
-// -ffp-contract=off).
-void TwoProduct(double x, double y, double& p, double& e) {
-  constexpr double kSplit = 134217729.0;  // 2^27 + 1
-  p = x * y;
-  const double cx = kSplit * x, cy = kSplit * y;
-  const double xh = cx - (cx - x), xl = x - xh;
-  const double yh = cy - (cy - y), yl = y - yh;
-  e = ((xh * yh - p) + xh * yl + xl * yh) + xl * yl;
-}
-void TwoSum(double x, double y, double& s, double& e) {
-  s = x + y;
-  const double z = s - x;
-  e = (x - (s - z)) + (y - z);
-}
 
 // The largest float at most v, for |v| <= the largest float.
 float FloorToFloat(double v) {
@@ -213,10 +197,12 @@ bool DecideValue(double a, double b, double c, double p0, double t, double big_h
   // V = cubic(t) = ((A t + 3B) t + 3C) t + q0 as h + c, compensated.
   double h = a, corr = 0;
   for (const double coef : {3.0 * b, 3.0 * c, p0}) {
-    double prod, perr, serr;
-    TwoProduct(h, t, prod, perr);
-    TwoSum(prod, coef, h, serr);
-    corr = corr * t + (perr + serr);
+    // Dekker's product and Knuth's sum: each pair is exactly the product, the sum (barring
+    // underflow, which the 2^-1000 below covers).
+    const DoubleDouble prod = TwoProduct(h, t);
+    const DoubleDouble sum = TwoSum(prod.hi, coef);
+    h = sum.hi;
+    corr = corr * t + (prod.lo + sum.lo);
   }
   const double eps = 0x1p-100 * coef_sum + 0x1p-1000;
   const double e_low = (eps + r) * kWiden, e_high = eps;

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "foundation/bit_cast.h"
-#include "trig/double_double.h"
+#include "foundation/double_double.h"
 #include "trig/trig_internal.h"
 #include "trig/trig_tables.h"
 

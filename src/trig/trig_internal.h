@@ -33,7 +33,7 @@
 #include "trig/trig.h"
 #include "trig/trig_tables.h"
 
-#include "trig/double_double.h"
+#include "foundation/double_double.h"
 
 namespace kelvor::detail {
 

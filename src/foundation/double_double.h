@@ -1,8 +1,8 @@
-// Double-double arithmetic for the trigonometry: the pair type and the error-free
-// transformations, for doubles and for lanes of doubles alike (the lane types of
-// trig_internal.h and trig_batch_kernel.h).
-#ifndef KELVOR_SRC_TRIG_DOUBLE_DOUBLE_H
-#define KELVOR_SRC_TRIG_DOUBLE_DOUBLE_H
+// Double-double arithmetic: the pair type and the error-free transformations, for doubles and
+// for lanes of doubles alike (the lane types of trig/sincos_lanes.h and trig_batch_kernel.h),
+// for the trigonometry and for the exact tests of the Bezier bounds.
+#ifndef KELVOR_SRC_FOUNDATION_DOUBLE_DOUBLE_H
+#define KELVOR_SRC_FOUNDATION_DOUBLE_DOUBLE_H
 
 // Everything here is exact or bounded only for IEEE operations rounded one at a time: a
 // contraction of a * b + c into a fused multiply-add breaks the error-free transformations
@@ -21,7 +21,7 @@
 #endif
 #if defined(__FMA__) || defined(__FP_FAST_FMA) || defined(__ARM_FEATURE_FMA)
 #if !defined(KELVOR_FP_CONTRACT_OFF)
-#error "kelvor's trigonometry needs -ffp-contract=off on a target with FMA: \
+#error "kelvor's double-double arithmetic needs -ffp-contract=off on a target with FMA: \
 compile with -ffp-contract=off -DKELVOR_FP_CONTRACT_OFF"
 #endif
 #endif
@@ -72,4 +72,4 @@ template <class L>
 
 }  // namespace kelvor::detail
 
-#endif  // KELVOR_SRC_TRIG_DOUBLE_DOUBLE_H
+#endif  // KELVOR_SRC_FOUNDATION_DOUBLE_DOUBLE_H
