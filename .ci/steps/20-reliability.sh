@@ -126,33 +126,27 @@ cmake --workflow --preset tsan
 # ---- 5. fuzzing -----------------------------------------------------------------------------
 ci_lap "fuzzer: seed corpus and the digest under Clang's sanitizers"
 cmake --workflow --preset fuzz
-ci_lap "fuzzer: ${FUZZ_SECONDS} s"
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-rc=0
-ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build/fuzz/fuzz/kelvor_fuzz -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 \
-  -artifact_prefix=build/fuzz/ "$corpus" fuzz/corpus >build/fuzz/ci-run.log 2>&1 || rc=$?
-grep -E '^#[0-9]+ +DONE|^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' build/fuzz/ci-run.log || true
-if [ "$rc" -ne 0 ]; then
-  tail -n 80 build/fuzz/ci-run.log
-  echo "FAIL: the fuzzer stopped (exit $rc); the input is in build/fuzz/crash-*"
-  exit 1
-fi
-
-ARRAYS_FUZZ_SECONDS="${KELVOR_ARRAYS_FUZZ_SECONDS:-20}"
-ci_lap "point-array fuzzer: ${ARRAYS_FUZZ_SECONDS} s"
-arrays_corpus=$(mktemp -d)
-trap 'rm -rf "$corpus" "$arrays_corpus"' EXIT
-rc=0
-ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build/fuzz/fuzz/arrays_fuzz -max_total_time="$ARRAYS_FUZZ_SECONDS" -print_final_stats=1 \
-  -artifact_prefix=build/fuzz/arrays- "$arrays_corpus" fuzz/corpus-arrays >build/fuzz/ci-arrays-run.log 2>&1 || rc=$?
-grep -E '^#[0-9]+ +DONE|^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' build/fuzz/ci-arrays-run.log || true
-if [ "$rc" -ne 0 ]; then
-  tail -n 80 build/fuzz/ci-arrays-run.log
-  echo "FAIL: the point-array fuzzer stopped (exit $rc); the input is in build/fuzz/arrays-crash-*"
-  exit 1
-fi
+# run_fuzzer <what> <binary> <seconds> <seed corpus> <artifact prefix>: the fuzzer for that
+# long on a fresh corpus beside the seeds, its closing statistics shown; a stop fails the step.
+fuzz_corpora=()
+trap 'rm -rf "${fuzz_corpora[@]}"' EXIT
+run_fuzzer() {
+  local what=$1 binary=$2 seconds=$3 seeds=$4 prefix=$5
+  local corpus log=build/fuzz/ci-${prefix}run.log rc=0
+  ci_lap "${what}: ${seconds} s"
+  corpus=$(mktemp -d)
+  fuzz_corpora+=("$corpus")
+  ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "build/fuzz/fuzz/${binary}" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/${prefix}" "$corpus" "$seeds" >"$log" 2>&1 || rc=$?
+  grep -E '^#[0-9]+ +DONE|^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' "$log" || true
+  if [ "$rc" -ne 0 ]; then
+    tail -n 80 "$log"
+    echo "FAIL: the ${what} stopped (exit $rc); the input is in build/fuzz/${prefix}crash-*"
+    exit 1
+  fi
+}
+run_fuzzer "fuzzer" kelvor_fuzz "$FUZZ_SECONDS" fuzz/corpus ""
+run_fuzzer "point-array fuzzer" arrays_fuzz "${KELVOR_ARRAYS_FUZZ_SECONDS:-20}" fuzz/corpus-arrays arrays-
 
 ci_lap "reliability checks passed"
