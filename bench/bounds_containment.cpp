@@ -25,24 +25,21 @@ namespace {
 
 constexpr mpfr_prec_t kPrec = 600;
 
-// The exact least value of the part's cubic at an interior local minimum, if it lies in (0, 1)
-// and below both ends; false otherwise. Coordinates negated give the greatest value.
-bool ExactMinimum(const float q[4], mpfr_t out) {
-  mpfr_t p0, p1, p2, p3, a, b, c, d, t, u;
-  mpfr_inits2(kPrec, p0, p1, p2, p3, a, b, c, d, t, u, static_cast<mpfr_ptr>(nullptr));
-  mpfr_set_flt(p0, q[0], MPFR_RNDN);
-  mpfr_set_flt(p1, q[1], MPFR_RNDN);
-  mpfr_set_flt(p2, q[2], MPFR_RNDN);
-  mpfr_set_flt(p3, q[3], MPFR_RNDN);
-  // D(t) = a t^2 + 2 b t + c, a third of the derivative; exact at this precision.
-  mpfr_sub(a, p1, p2, MPFR_RNDN);
+// The root t in (0, 1) where the cubic of control values p[0..3] has an interior local
+// minimum (where a third of its derivative, D(t) = a t^2 + 2 b t + c, turns upwards), exact
+// up to the precision; false where there is none.
+bool MinimumRoot(mpfr_t p[4], mpfr_t t) {
+  mpfr_t a, b, c, d, ac;
+  mpfr_inits2(kPrec, a, b, c, d, ac, static_cast<mpfr_ptr>(nullptr));
+  // a = 3 (p1 - p2) + p3 - p0, b = p2 - 2 p1 + p0, c = p1 - p0: exact at this precision.
+  mpfr_sub(a, p[1], p[2], MPFR_RNDN);
   mpfr_mul_ui(a, a, 3, MPFR_RNDN);
-  mpfr_add(a, a, p3, MPFR_RNDN);
-  mpfr_sub(a, a, p0, MPFR_RNDN);
-  mpfr_mul_ui(b, p1, 2, MPFR_RNDN);
-  mpfr_sub(b, p2, b, MPFR_RNDN);
-  mpfr_add(b, b, p0, MPFR_RNDN);
-  mpfr_sub(c, p1, p0, MPFR_RNDN);
+  mpfr_add(a, a, p[3], MPFR_RNDN);
+  mpfr_sub(a, a, p[0], MPFR_RNDN);
+  mpfr_mul_ui(b, p[1], 2, MPFR_RNDN);
+  mpfr_sub(b, p[2], b, MPFR_RNDN);
+  mpfr_add(b, b, p[0], MPFR_RNDN);
+  mpfr_sub(c, p[1], p[0], MPFR_RNDN);
   bool found = false;
   if (mpfr_zero_p(a)) {
     if (mpfr_sgn(b) > 0) {
@@ -52,8 +49,8 @@ bool ExactMinimum(const float q[4], mpfr_t out) {
     }
   } else {
     mpfr_mul(d, b, b, MPFR_RNDN);
-    mpfr_mul(u, a, c, MPFR_RNDN);
-    mpfr_sub(d, d, u, MPFR_RNDN);
+    mpfr_mul(ac, a, c, MPFR_RNDN);
+    mpfr_sub(d, d, ac, MPFR_RNDN);
     if (mpfr_sgn(d) > 0) {
       mpfr_sqrt(d, d, MPFR_RNDN);
       mpfr_sub(t, d, b, MPFR_RNDN);  // (-b + sqrt(disc)) / a: where D turns upwards
@@ -61,31 +58,49 @@ bool ExactMinimum(const float q[4], mpfr_t out) {
       found = true;
     }
   }
-  if (found) found = mpfr_sgn(t) > 0 && mpfr_cmp_ui(t, 1) < 0;
+  mpfr_clears(a, b, c, d, ac, static_cast<mpfr_ptr>(nullptr));
+  return found && mpfr_sgn(t) > 0 && mpfr_cmp_ui(t, 1) < 0;
+}
+
+// The cubic of control values p[0..3] at t, by de Casteljau's steps.
+void CubicAt(mpfr_t p[4], mpfr_t t, mpfr_t out) {
+  mpfr_t u, s0, s1, s2, tmp;
+  mpfr_inits2(kPrec, u, s0, s1, s2, tmp, static_cast<mpfr_ptr>(nullptr));
+  mpfr_ui_sub(u, 1, t, MPFR_RNDN);
+  const auto lerp = [&](mpfr_t r, mpfr_t x, mpfr_t y) {  // r = x (1 - t) + y t
+    mpfr_mul(tmp, y, t, MPFR_RNDN);
+    mpfr_mul(r, x, u, MPFR_RNDN);
+    mpfr_add(r, r, tmp, MPFR_RNDN);
+  };
+  lerp(s0, p[0], p[1]);
+  lerp(s1, p[1], p[2]);
+  lerp(s2, p[2], p[3]);
+  lerp(s0, s0, s1);
+  lerp(s1, s1, s2);
+  lerp(out, s0, s1);
+  mpfr_clears(u, s0, s1, s2, tmp, static_cast<mpfr_ptr>(nullptr));
+}
+
+// The exact least value of the part's cubic at an interior local minimum, if it lies in (0, 1)
+// and below both ends; false otherwise. Coordinates negated give the greatest value.
+bool ExactMinimum(const float q[4], mpfr_t out) {
+  mpfr_t p[4], t;
+  for (mpfr_t& v : p) {
+    mpfr_init2(v, kPrec);
+  }
+  mpfr_init2(t, kPrec);
+  for (int i = 0; i < 4; ++i) {
+    mpfr_set_flt(p[i], q[i], MPFR_RNDN);
+  }
+  bool found = MinimumRoot(p, t);
   if (found) {
-    // Bernstein form at t.
-    mpfr_ui_sub(u, 1, t, MPFR_RNDN);
-    mpfr_t s0, s1, s2;
-    mpfr_inits2(kPrec, s0, s1, s2, static_cast<mpfr_ptr>(nullptr));
-    // de Casteljau
-    auto lerp = [&](mpfr_t r, mpfr_t x, mpfr_t y) {
-      mpfr_t tmp;
-      mpfr_init2(tmp, kPrec);
-      mpfr_mul(tmp, y, t, MPFR_RNDN);
-      mpfr_mul(r, x, u, MPFR_RNDN);
-      mpfr_add(r, r, tmp, MPFR_RNDN);
-      mpfr_clear(tmp);
-    };
-    lerp(s0, p0, p1);
-    lerp(s1, p1, p2);
-    lerp(s2, p2, p3);
-    lerp(s0, s0, s1);
-    lerp(s1, s1, s2);
-    lerp(out, s0, s1);
-    mpfr_clears(s0, s1, s2, static_cast<mpfr_ptr>(nullptr));
+    CubicAt(p, t, out);
     found = mpfr_cmp_d(out, q[0] < q[3] ? q[0] : q[3]) < 0;
   }
-  mpfr_clears(p0, p1, p2, p3, a, b, c, d, t, u, static_cast<mpfr_ptr>(nullptr));
+  for (mpfr_t& v : p) {
+    mpfr_clear(v);
+  }
+  mpfr_clear(t);
   return found;
 }
 

@@ -72,30 +72,11 @@ def sollya_number(q):
     return "(%d/%d)" % (q.numerator, q.denominator)
 
 
-def main():
-    if len(sys.argv) < 2:
-        fail("usage: sincos_enclosure.py HEADER [SOLLYA]")
-    c = read_header(sys.argv[1])
-    sollya = sys.argv[2] if len(sys.argv) > 2 else "sollya"
-
-    # Exact facts about the constants, in rationals.
-    if c["kEncRoundInteger"] != Fraction(3, 2) * 2**52:
-        fail("kEncRoundInteger is not 1.5 * 2^52")
-    # |k| <= |x| * kEncTwoOverPi * (1 + 2^-53) + 1/2 (two roundings to nearest, then the integer).
-    kmax = int(c["kEncLimit"] * c["kEncTwoOverPi"] * (1 + Fraction(1, 2**53)) + Fraction(1, 2))
-    kbits = kmax.bit_length()
-    for name in ("kEncHalfPi1", "kEncHalfPi2"):
-        if significant_bits(c[name]) + kbits > 53:
-            fail("k * %s is not exact: %d + %d bits" % (name, significant_bits(c[name]), kbits))
-    if c["kEncLimit"] * c["kEncTwoOverPi"] >= 2**51:
-        fail("x * 2/pi reaches 2^51: the rounding trick fails")
-    if c["kEncTiny"] > Fraction(1, 2**27):
-        fail("kEncTiny above 2^-27")
-    if c["kEncSmallest"] < Fraction(1, 2**1000):
-        fail("kEncSmallest too small")
-
-    defs = "\n".join("%s = %s;" % (n, sollya_number(c[n])) for n in NAMES)
-    script = r"""
+# The derivation, in Sollya: the reduction's error (1), the polynomials' approximation errors
+# as rigorous supremum norms (2), the evaluation's rounding errors by interval arithmetic (3),
+# the result against the exact value (4) and the enclosure's ends (5). Filled in with the
+# header's constants (defs) and the largest |k| (kmax).
+DERIVATION = r"""
 prec = 400;
 display = decimal;
 %(defs)s
@@ -182,7 +163,36 @@ print("log2 needed margin below", evaluate(log2(1 - kEnclosureBelow), 1), "above
 print("tiny", tinyok);
 if (sterbenz && below && above && tinyok) then print("RESULT OK") else print("RESULT FAIL");
 quit;
-""" % {"defs": defs, "kmax": kmax}
+"""
+
+
+def check_exact_facts(c):
+    """The facts about the constants that hold exactly, checked in rationals; the largest |k|."""
+    if c["kEncRoundInteger"] != Fraction(3, 2) * 2**52:
+        fail("kEncRoundInteger is not 1.5 * 2^52")
+    # |k| <= |x| * kEncTwoOverPi * (1 + 2^-53) + 1/2 (two roundings to nearest, then the integer).
+    kmax = int(c["kEncLimit"] * c["kEncTwoOverPi"] * (1 + Fraction(1, 2**53)) + Fraction(1, 2))
+    kbits = kmax.bit_length()
+    for name in ("kEncHalfPi1", "kEncHalfPi2"):
+        if significant_bits(c[name]) + kbits > 53:
+            fail("k * %s is not exact: %d + %d bits" % (name, significant_bits(c[name]), kbits))
+    if c["kEncLimit"] * c["kEncTwoOverPi"] >= 2**51:
+        fail("x * 2/pi reaches 2^51: the rounding trick fails")
+    if c["kEncTiny"] > Fraction(1, 2**27):
+        fail("kEncTiny above 2^-27")
+    if c["kEncSmallest"] < Fraction(1, 2**1000):
+        fail("kEncSmallest too small")
+    return kmax
+
+
+def main():
+    if len(sys.argv) < 2:
+        fail("usage: sincos_enclosure.py HEADER [SOLLYA]")
+    c = read_header(sys.argv[1])
+    sollya = sys.argv[2] if len(sys.argv) > 2 else "sollya"
+    kmax = check_exact_facts(c)
+    defs = "\n".join("%s = %s;" % (n, sollya_number(c[n])) for n in NAMES)
+    script = DERIVATION % {"defs": defs, "kmax": kmax}
     out = subprocess.run([sollya, "--warnonstderr"], input=script, capture_output=True, text=True, timeout=120)
     sys.stdout.write(out.stdout)
     if out.returncode != 0 or "RESULT OK" not in out.stdout:
