@@ -76,77 +76,84 @@ inline constexpr double kNearHalfPiMultiples[] = {
     0x1.bf9b3c6059d24p+19, 0x1.ff1fec4e5b77bp+19,
 };
 
+inline Family RowBoundaryFamily(NearestTo& near) {
+  // The fast path's row is the nearest i to 512 |y|: at (i + 1/2)/512 it changes, and the
+  // reduced argument z = y - i/512 is exact only with the nearest row (a sum with 1/2 before
+  // a truncation rounds 0x1.fffffffffffffp-11 * 512, just below 1/2, up to 1).
+  Family f{"table row boundaries (i + 1/2)/512", {}};
+  for (int i = 0; i <= 402; ++i) {
+    const double b = (2 * i + 1) * 0x1p-10;
+    AddAround(f.xs, b, 3);
+    // The same boundaries of the reduced argument in quadrants 1, 2, 3 and 1001.
+    for (double q : {2.0, 4.0, 6.0, 2002.0}) AddAround(f.xs, near(q, b), 1);
+  }
+  return f;
+}
+
+inline Family SmallQuarterPiFamily(NearestTo& near) {
+  // Odd k: |y| = pi/4, the edge of the reduction's range and the last row; even k: the
+  // multiples of pi/2, where the reduction cancels most.
+  Family f{"k pi/4, small k", {}};
+  for (int k = 1; k <= 256; ++k) AddAround(f.xs, near(k), 4);
+  return f;
+}
+
+inline Family LargeQuarterPiFamily(NearestTo& near) {
+  Family f{"k pi/4, large k", {}};
+  std::mt19937_64 g(0x6b70693471);
+  for (int j = 10; j <= 22; ++j) {
+    for (double d : {-1.0, 0.0, 1.0}) AddAround(f.xs, near(std::ldexp(1.0, j) + d), 3);
+  }
+  // Up to 2^20 / (pi/4) (the Cody-Waite range) and a little beyond, then huge multiples.
+  for (int n = 0; n < 600; ++n) AddAround(f.xs, near(double(1024 + g() % 1400000)), 2);
+  for (int j = 24; j <= 1000; j += 16) AddAround(f.xs, near(std::ldexp(double(g() >> 11 | 1), j - 53)), 2);
+  for (double x : kNearHalfPiMultiples) AddAround(f.xs, x, 2);
+  return f;
+}
+
+inline Family CodyWaiteLimitFamily(NearestTo& near) {
+  // Below 2^20 the Cody-Waite reduction runs, from there on the exact one.
+  Family f{"the Cody-Waite limit 2^20", {}};
+  AddAround(f.xs, 1048576.0, 16);
+  for (double k = 1335086; k <= 1335092; ++k) AddAround(f.xs, near(k), 3);  // k pi/4 around 2^20
+  return f;
+}
+
+inline Family PowersOfTwoFamily() {
+  // sin x = x (1 - x^2/6 ...): the powers of two and their neighbours in every binade from the
+  // cut at 2^-27 (and below it) up to 2.
+  Family f{"powers of two", {}};
+  for (int e = -40; e <= 1; ++e) AddAround(f.xs, std::ldexp(1.0, e), 4);
+  return f;
+}
+
+inline Family PublishedHardCasesFamily() {
+  Family f{"published hard cases", {}};
+  // The double closest to a multiple of pi/2: 6381956970095103 * 2^797, 2^-60.89 from one
+  // (the worst case of range reduction in double precision, by the search of J.-M. Muller,
+  // "Elementary Functions: Algorithms and Implementation", 3rd ed., section 11.3.2); and the
+  // closest below 2^20, where the Cody-Waite reduction runs: 0x1.6c6cbc45dc8dep+5, 2^-60.49 from
+  // 29 pi/2 (the nearest double to each k pi/2, k <= 2^20 / (pi/2), searched with MPFR).
+  AddAround(f.xs, 0x1.6ac5b262ca1ffp+849, 2);
+  AddAround(f.xs, 0x1.6c6cbc45dc8dep+5, 2);
+  // The hardest cases for correct rounding of tan, cos and sin in V. Lefevre's worst cases
+  // (testlibm data, https://www.vinc17.net/research/testlibm/, update of 2020-11-27, as
+  // CORE-MATH lists them in src/binary64/{tan,cos,sin}/*.wc), with their identical bits after
+  // the rounding bit counted by MPFR: tan(0x1.dffffffffff1fp-22) 78, tan(0x1.dfffffffffc7cp-21)
+  // 72, cos(0x1.8000000000009p-23) 88, cos(0x1.8000000000024p-22) 82, cos(0x1.800000000009p-21)
+  // 76, sin(0x1.e0000000001c2p-20) 72.
+  for (double x : {0x1.dffffffffff1fp-22, 0x1.dfffffffffc7cp-21, 0x1.8000000000009p-23,
+                   0x1.8000000000024p-22, 0x1.800000000009p-21, 0x1.e0000000001c2p-20}) {
+    AddAround(f.xs, x, 0);
+  }
+  return f;
+}
+
 inline std::vector<Family> MakeSinCosFamilies() {
   NearestTo near;
-  std::vector<Family> out;
-  {
-    // The fast path's row is the nearest i to 512 |y|: at (i + 1/2)/512 it changes, and the
-    // reduced argument z = y - i/512 is exact only with the nearest row (a sum with 1/2 before
-    // a truncation rounds 0x1.fffffffffffffp-11 * 512, just below 1/2, up to 1).
-    Family f{"table row boundaries (i + 1/2)/512", {}};
-    for (int i = 0; i <= 402; ++i) {
-      const double b = (2 * i + 1) * 0x1p-10;
-      AddAround(f.xs, b, 3);
-      // The same boundaries of the reduced argument in quadrants 1, 2, 3 and 1001.
-      for (double q : {2.0, 4.0, 6.0, 2002.0}) AddAround(f.xs, near(q, b), 1);
-    }
-    out.push_back(std::move(f));
-  }
-  {
-    // Odd k: |y| = pi/4, the edge of the reduction's range and the last row; even k: the
-    // multiples of pi/2, where the reduction cancels most.
-    Family f{"k pi/4, small k", {}};
-    for (int k = 1; k <= 256; ++k) AddAround(f.xs, near(k), 4);
-    out.push_back(std::move(f));
-  }
-  {
-    Family f{"k pi/4, large k", {}};
-    std::mt19937_64 g(0x6b70693471);
-    for (int j = 10; j <= 22; ++j) {
-      for (double d : {-1.0, 0.0, 1.0}) AddAround(f.xs, near(std::ldexp(1.0, j) + d), 3);
-    }
-    // Up to 2^20 / (pi/4) (the Cody-Waite range) and a little beyond, then huge multiples.
-    for (int n = 0; n < 600; ++n) AddAround(f.xs, near(double(1024 + g() % 1400000)), 2);
-    for (int j = 24; j <= 1000; j += 16) AddAround(f.xs, near(std::ldexp(double(g() >> 11 | 1), j - 53)), 2);
-    for (double x : kNearHalfPiMultiples) AddAround(f.xs, x, 2);
-    out.push_back(std::move(f));
-  }
-  {
-    // Below 2^20 the Cody-Waite reduction runs, from there on the exact one.
-    Family f{"the Cody-Waite limit 2^20", {}};
-    AddAround(f.xs, 1048576.0, 16);
-    for (double k = 1335086; k <= 1335092; ++k) AddAround(f.xs, near(k), 3);  // k pi/4 around 2^20
-    out.push_back(std::move(f));
-  }
-  {
-    // sin x = x (1 - x^2/6 ...): the powers of two and their neighbours in every binade from the
-    // cut at 2^-27 (and below it) up to 2.
-    Family f{"powers of two", {}};
-    for (int e = -40; e <= 1; ++e) AddAround(f.xs, std::ldexp(1.0, e), 4);
-    out.push_back(std::move(f));
-  }
-  {
-    Family f{"published hard cases", {}};
-    // The double closest to a multiple of pi/2: 6381956970095103 * 2^797, 2^-60.89 from one
-    // (the worst case of range reduction in double precision, by the search of J.-M. Muller,
-    // "Elementary Functions: Algorithms and Implementation", 3rd ed., section 11.3.2); and the
-    // closest below 2^20, where the Cody-Waite reduction runs: 0x1.6c6cbc45dc8dep+5, 2^-60.49 from
-    // 29 pi/2 (the nearest double to each k pi/2, k <= 2^20 / (pi/2), searched with MPFR).
-    AddAround(f.xs, 0x1.6ac5b262ca1ffp+849, 2);
-    AddAround(f.xs, 0x1.6c6cbc45dc8dep+5, 2);
-    // The hardest cases for correct rounding of tan, cos and sin in V. Lefevre's worst cases
-    // (testlibm data, https://www.vinc17.net/research/testlibm/, update of 2020-11-27, as
-    // CORE-MATH lists them in src/binary64/{tan,cos,sin}/*.wc), with their identical bits after
-    // the rounding bit counted by MPFR: tan(0x1.dffffffffff1fp-22) 78, tan(0x1.dfffffffffc7cp-21)
-    // 72, cos(0x1.8000000000009p-23) 88, cos(0x1.8000000000024p-22) 82, cos(0x1.800000000009p-21)
-    // 76, sin(0x1.e0000000001c2p-20) 72.
-    for (double x : {0x1.dffffffffff1fp-22, 0x1.dfffffffffc7cp-21, 0x1.8000000000009p-23,
-                     0x1.8000000000024p-22, 0x1.800000000009p-21, 0x1.e0000000001c2p-20}) {
-      AddAround(f.xs, x, 0);
-    }
-    out.push_back(std::move(f));
-  }
-  return out;
+  // A braced list runs its calls in order.
+  return {RowBoundaryFamily(near), SmallQuarterPiFamily(near), LargeQuarterPiFamily(near),
+          CodyWaiteLimitFamily(near), PowersOfTwoFamily(), PublishedHardCasesFamily()};
 }
 
 // Each argument's correctly rounded sin, cos and tan (MPFR), computed once for all tests.
