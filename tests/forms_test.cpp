@@ -36,6 +36,16 @@ namespace {
 
 constexpr int kCases = 1000000;
 
+TEST(ProductForms, PlainFormIsTheDefinition) {
+  std::mt19937 rng(1501);
+  for (int i = 0; i < 100000; ++i) {
+    _tagMatrix a = DrawMatrix(rng), b = DrawMatrix(rng), got = Garbage();
+    detail::ProductPortable(&a, &b, &got);
+    ASSERT_TRUE(SameFloats(got, ReferenceProduct(a, b))) << "case " << i;
+  }
+}
+
+#if KELVOR_X86
 using ProductFn = void (*)(const _tagMatrix*, const _tagMatrix*, _tagMatrix*);
 
 // Every form of the product against the plain one, and the exported product against it.
@@ -54,16 +64,6 @@ void CheckProductForm(ProductFn form, std::uint32_t seed) {
   }
 }
 
-TEST(ProductForms, PlainFormIsTheDefinition) {
-  std::mt19937 rng(1501);
-  for (int i = 0; i < 100000; ++i) {
-    _tagMatrix a = DrawMatrix(rng), b = DrawMatrix(rng), got = Garbage();
-    detail::ProductPortable(&a, &b, &got);
-    ASSERT_TRUE(SameFloats(got, ReferenceProduct(a, b))) << "case " << i;
-  }
-}
-
-#if KELVOR_X86
 TEST(ProductForms, Sse2MatchesThePlainForm) { CheckProductForm(detail::ProductSse2, 1502); }
 
 TEST(ProductForms, Avx2MatchesThePlainForm) {
@@ -101,9 +101,10 @@ TEST(InverseForms, EveryFormMatchesThePlainForm) {
   for (int i = 0; i < kCases; ++i) {
     _tagMatrix m = DrawMatrix(rng);
     if (i % 16 == 0) m.m[i / 16 % 3][i / 48 % 3] = 0.0f;  // zero products and determinants
-    _tagMatrix want = Garbage(), got = Garbage(), exported = Garbage();
+    _tagMatrix want = Garbage(), exported = Garbage();
     detail::InversePortable(&m, &want);
 #if KELVOR_X86
+    _tagMatrix got = Garbage();
     detail::InverseSse2(&m, &got);
     ASSERT_TRUE(SameFloats(got, want)) << "case " << i << "\n" << MatrixHex(m);
 #endif
@@ -120,10 +121,11 @@ TEST(PointMapForms, EveryFormMatchesThePlainForm) {
   for (int i = 0; i < kCases; ++i) {
     _tagMatrix m = DrawMatrix(rng);
     _tagPoint p = {DrawFloat(rng), DrawFloat(rng)};
-    _tagPoint want, got = {0, 0};
+    _tagPoint want;
     detail::MapPointPortable(&p, &m, &want);
     auto where = [&] { return testing::Message() << "case " << i << " point " << Hex(p.x) << ", " << Hex(p.y) << "\n" << MatrixHex(m); };
 #if KELVOR_X86
+    _tagPoint got = {0, 0};
     detail::MapPointSse2(&p, &m, &got);
     ASSERT_TRUE(SameFloat(got.x, want.x) && SameFloat(got.y, want.y)) << where();
 #endif
