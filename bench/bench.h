@@ -31,17 +31,22 @@ void Measure(benchmark::State& state, int ops, Body&& body) {
   state.SetItemsProcessed(state.iterations() * ops);
 }
 
-// The skeleton of every kelvor case: body() once, its outputs checked (check() returns what
-// disagrees, empty when all agree; never for the call floor, whose functions store zeros), then
-// timed by Measure. A failed check marks the case with the error instead of a time.
-template <class Api, class Body, class Check>
+// The skeleton of every case: body() once, its outputs checked (check() returns what
+// disagrees, empty when all agree), then timed by Measure. A failed check marks the case with
+// the error instead of a time.
+template <class Body, class Check>
 void CheckThenMeasure(benchmark::State& state, int ops, Body&& body, Check&& check) {
   body();
-  if (!Api::kIsCallFloor) {
-    const std::string err = check();
-    if (!err.empty()) return state.SkipWithError(err.c_str());
-  }
+  const std::string err = check();
+  if (!err.empty()) return state.SkipWithError(err.c_str());
   Measure(state, ops, body);
+}
+
+// The same for a case written once for kelvor and for the call floor (Api is KelvorApi or
+// CallFloorApi): the floor's functions store zeros, so its outputs are never checked.
+template <class Api, class Body, class Check>
+void CheckThenMeasure(benchmark::State& state, int ops, Body&& body, Check&& check) {
+  CheckThenMeasure(state, ops, body, [&]() -> std::string { return Api::kIsCallFloor ? std::string() : check(); });
 }
 
 // Registers fn under "Case/library".

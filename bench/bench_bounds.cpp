@@ -73,11 +73,10 @@ void RegisterBounds() {
       benchmark::DoNotOptimize(&r);
       benchmark::ClobberMemory();
     };
-    body();
-    const _tagAARect got{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())};
-    const std::string err = Check(got, KelvorBox(pts), 1e-5);
-    if (!err.empty()) return state.SkipWithError(err.c_str());
-    Measure(state, kParts, body);
+    CheckThenMeasure(state, kParts, body, [&] {
+      const _tagAARect got{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())};
+      return Check(got, KelvorBox(pts), 1e-5);
+    });
   });
 #endif
   // Writing the same arc: the time the box is compared with in the targets.

@@ -98,10 +98,7 @@ void BoundsAgg(benchmark::State& state) {
     benchmark::DoNotOptimize(x2);
     benchmark::DoNotOptimize(y2);
   };
-  body();
-  const std::string err = d.Check(x1, y1, x2, y2);
-  if (!err.empty()) return state.SkipWithError(err.c_str());
-  Measure(state, kPoints, body);
+  CheckThenMeasure(state, kPoints, body, [&] { return d.Check(x1, y1, x2, y2); });
 }
 #endif
 
@@ -118,10 +115,7 @@ void BoundsGeom(benchmark::State& state) {
     benchmark::DoNotOptimize(&r);
     benchmark::ClobberMemory();
   };
-  body();
-  const std::string err = d.Check(r.left(), r.top(), r.right(), r.bottom());
-  if (!err.empty()) return state.SkipWithError(err.c_str());
-  Measure(state, kPoints, body);
+  CheckThenMeasure(state, kPoints, body, [&] { return d.Check(r.left(), r.top(), r.right(), r.bottom()); });
 }
 #endif
 
@@ -136,10 +130,7 @@ void BoundsQt(benchmark::State& state) {
     benchmark::DoNotOptimize(&r);
     benchmark::ClobberMemory();
   };
-  body();
-  const std::string err = d.Check(r.left(), r.top(), r.right(), r.bottom());
-  if (!err.empty()) return state.SkipWithError(err.c_str());
-  Measure(state, kPoints, body);
+  CheckThenMeasure(state, kPoints, body, [&] { return d.Check(r.left(), r.top(), r.right(), r.bottom()); });
 }
 #endif
 

@@ -117,10 +117,7 @@ const bool kRegistered = [] {
       benchmark::DoNotOptimize(out.data());
       benchmark::ClobberMemory();
     };
-    body();
-    const std::string err = d.Check(out);
-    if (!err.empty()) return state.SkipWithError(err.c_str());
-    Measure(state, kPoints, body);
+    CheckThenMeasure(state, kPoints, body, [&] { return d.Check(out); });
   });
 #endif
   return true;

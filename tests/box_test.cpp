@@ -8,13 +8,7 @@
 
 #if defined(_WIN32)
 // There the integer rectangle is the platform's own record.
-#  ifndef WIN32_LEAN_AND_MEAN
-#    define WIN32_LEAN_AND_MEAN
-#  endif
-#  ifndef NOMINMAX
-#    define NOMINMAX
-#  endif
-#  include <windows.h>
+#  include "support/windows_lean.h"
 #endif
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 // covers whichever form this process loaded.
 //
 // Seeded cases, a million per form: computed NaNs compare as one class, copied values (the
-// edges of a box) by their bits.
+// edges of a box) by their bits. The arcs' forms are in arc_forms_test.cpp, the point arrays'
+// in arrays_forms_test.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <random>
 #include <vector>
@@ -26,11 +26,8 @@
 #include "trig/trig_internal.h"
 #include "kelvor/box.h"
 #include "kelvor/matrix.h"
-#include "kelvor/outline.h"
 #include "matrix/point_map.h"
 #include "matrix/product.h"
-#include "outline/arc_fit.h"
-#include "outline/arc_points.h"
 #include "support/bits.h"
 #include "support/matrix_cases.h"
 #include "support/trig_families.h"
@@ -40,6 +37,16 @@ namespace {
 
 constexpr int kCases = 1000000;
 
+TEST(ProductForms, PlainFormIsTheDefinition) {
+  std::mt19937 rng(1501);
+  for (int i = 0; i < 100000; ++i) {
+    _tagMatrix a = DrawMatrix(rng), b = DrawMatrix(rng), got = Garbage();
+    detail::ProductPortable(&a, &b, &got);
+    ASSERT_TRUE(SameFloats(got, ReferenceProduct(a, b))) << "case " << i;
+  }
+}
+
+#if KELVOR_X86
 using ProductFn = void (*)(const _tagMatrix*, const _tagMatrix*, _tagMatrix*);
 
 // Every form of the product against the plain one, and the exported product against it.
@@ -58,16 +65,6 @@ void CheckProductForm(ProductFn form, std::uint32_t seed) {
   }
 }
 
-TEST(ProductForms, PlainFormIsTheDefinition) {
-  std::mt19937 rng(1501);
-  for (int i = 0; i < 100000; ++i) {
-    _tagMatrix a = DrawMatrix(rng), b = DrawMatrix(rng), got = Garbage();
-    detail::ProductPortable(&a, &b, &got);
-    ASSERT_TRUE(SameFloats(got, ReferenceProduct(a, b))) << "case " << i;
-  }
-}
-
-#if KELVOR_X86
 TEST(ProductForms, Sse2MatchesThePlainForm) { CheckProductForm(detail::ProductSse2, 1502); }
 
 TEST(ProductForms, Avx2MatchesThePlainForm) {
@@ -105,9 +102,10 @@ TEST(InverseForms, EveryFormMatchesThePlainForm) {
   for (int i = 0; i < kCases; ++i) {
     _tagMatrix m = DrawMatrix(rng);
     if (i % 16 == 0) m.m[i / 16 % 3][i / 48 % 3] = 0.0f;  // zero products and determinants
-    _tagMatrix want = Garbage(), got = Garbage(), exported = Garbage();
+    _tagMatrix want = Garbage(), exported = Garbage();
     detail::InversePortable(&m, &want);
 #if KELVOR_X86
+    _tagMatrix got = Garbage();
     detail::InverseSse2(&m, &got);
     ASSERT_TRUE(SameFloats(got, want)) << "case " << i << "\n" << MatrixHex(m);
 #endif
@@ -124,10 +122,11 @@ TEST(PointMapForms, EveryFormMatchesThePlainForm) {
   for (int i = 0; i < kCases; ++i) {
     _tagMatrix m = DrawMatrix(rng);
     _tagPoint p = {DrawFloat(rng), DrawFloat(rng)};
-    _tagPoint want, got = {0, 0};
+    _tagPoint want;
     detail::MapPointPortable(&p, &m, &want);
     auto where = [&] { return testing::Message() << "case " << i << " point " << Hex(p.x) << ", " << Hex(p.y) << "\n" << MatrixHex(m); };
 #if KELVOR_X86
+    _tagPoint got = {0, 0};
     detail::MapPointSse2(&p, &m, &got);
     ASSERT_TRUE(SameFloat(got.x, want.x) && SameFloat(got.y, want.y)) << where();
 #endif
@@ -372,197 +371,6 @@ TEST(FormChoice, DetectsAvx2AsTheCompilerRuntimeDoes) {
   EXPECT_EQ(detail::CpuHasAvx2(), __builtin_cpu_supports("avx2") != 0);
 }
 #endif
-
-// ---- Arcs: the floats decided from enclosures against the plain evaluation ----------------
-
-// Box edges: mostly page-sized, some large, zero or beyond float range in double, rarely NaN.
-float DrawEdge(std::mt19937_64& rng) {
-  const std::uint64_t w = rng();
-  const double u = double(w >> 11) * 0x1p-53;
-  switch (w % 64) {
-    case 0: return 0.0f;
-    case 1: return float(ldexp(u - 0.5, int(rng() % 200) - 100));
-    case 2: return std::numeric_limits<float>::infinity();
-    case 3: return std::nanf("");
-    case 4: return float(3e38 * (u - 0.5));
-    default: return float(-1000.0 + 2000.0 * u);
-  }
-}
-
-// Angles in degrees as hosts give them: whole or fractional, either order, a few sweeps long.
-float DrawDegrees(std::mt19937_64& rng) {
-  const std::uint64_t w = rng();
-  const double u = double(w >> 11) * 0x1p-53;
-  switch (w % 8) {
-    case 0: return float(std::floor(-720.0 + 1440.0 * u));
-    case 1: return float(-1e5 + 2e5 * u);
-    default: return float(-720.0 + 1440.0 * u);
-  }
-}
-
-// The angles of an arc's first batch (up to eight parts), formed and laid out as the arc does
-// it: the boundaries, then the midpoints. Returns the parts.
-int ArcAngles(float start, float end, double d2r, double* angle) {
-  const double sweep0 = double(end) - double(start);
-  const double sweep = sweep0 < 0.0 ? sweep0 + 360.0 : sweep0;
-  const int n = ArcParts(start, end);
-  const float last = sweep0 < 0.0 ? float(double(end) + 360.0) : end;
-  const float step = float(d2r * sweep / n);
-  float theta = float(d2r * double(start));
-  const int parts = n < 8 ? n : 8;
-  angle[0] = theta;
-  for (int j = 0; j < parts; ++j) {
-    const float next = j + 1 == n ? float(d2r * double(last)) : float(double(theta) + double(step));
-    angle[1 + j] = next;
-    angle[parts + 1 + j] = (double(theta) + double(next)) * 0.5;
-    theta = next;
-  }
-  for (int k = 1 + 2 * parts; k < detail::kArcRoom; ++k) angle[k] = 0.0;
-  return parts;
-}
-
-detail::ArcEllipse EllipseOf(float l, float t, float r, float b) {
-  return detail::ArcEllipse{float((double(l) + r) * 0.5), float((double(t) + b) * 0.5),
-                            float((double(r) - l) * 0.5), float((double(b) - t) * 0.5)};
-}
-
-bool SameComputed(_tagPoint a, _tagPoint b) { return SameFloat(a.x, b.x) && SameFloat(a.y, b.y); }
-
-bool SameArcFloats(const detail::ArcFloats& a, const detail::ArcFloats& b, int j) {
-  return Bits(a.px[j]) == Bits(b.px[j]) && Bits(a.py[j]) == Bits(b.py[j]) && Bits(a.tx[j]) == Bits(b.tx[j]) &&
-         Bits(a.ty[j]) == Bits(b.ty[j]);
-}
-
-// Arcs per form: a million by default; KELVOR_ARC_FORMS_ARCS sets it (the exhaustive preset's
-// run takes ten million).
-int ArcCases() {
-  const char* v = std::getenv("KELVOR_ARC_FORMS_ARCS");
-  return v != nullptr && v[0] != '\0' ? std::atoi(v) : 1000000;
-}
-
-// Every decided angle of each arc gives the bits of SinCos and the plain maps, and on boxes
-// of finite edges few angles are left undecided; then every part the form fits gives
-// FitArcPart's bits, and it leaves exactly the parts with parallel tangents to FitArcPart.
-void CheckArcForm(const detail::ArcForm& form, std::uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  const int arcs = ArcCases();
-  long long angles = 0, undecided = 0, finite_angles = 0, finite_undecided = 0, parallel_parts = 0;
-  const float d2r = 0.0174532924f;
-  for (int i = 0; i < arcs; ++i) {
-    float l = DrawEdge(rng), t = DrawEdge(rng), r = DrawEdge(rng), b = DrawEdge(rng);
-    if (i % 16 == 1) b = t;  // flat boxes: parallel tangents
-    if (i % 16 == 2) r = l;
-    const float start = DrawDegrees(rng), end = i % 4 == 0 ? start + float(rng() % 100) : DrawDegrees(rng);
-    double angle[detail::kArcRoom];
-    const int parts = ArcAngles(start, end, d2r, angle);
-    const int count = 2 * parts + 1;
-    const detail::ArcEllipse e = EllipseOf(l, t, r, b);
-    detail::ArcFloats got, want;
-    const unsigned open = form.floats(angle, 0, count, e, &got);
-    ASSERT_EQ(open >> count, 0u) << "a padding lane is reported";
-    const bool finite = std::isfinite(e.cx + e.rx + e.cy + e.ry);
-    for (int j = 0; j < count; ++j) {
-      const bool decided = (open >> j & 1u) == 0;
-      angles += 1;
-      undecided += decided ? 0 : 1;
-      finite_angles += finite ? 1 : 0;
-      finite_undecided += finite && !decided ? 1 : 0;
-      detail::ArcFloatsAt(angle, j, e, &want);
-      if (!decided) {
-        detail::ArcFloatsAt(angle, j, e, &got);
-        continue;
-      }
-      ASSERT_TRUE(SameArcFloats(got, want, j))
-          << "arc " << i << " angle " << j << " " << std::hexfloat << angle[j] << " box " << l << ", " << t << ", "
-          << r << ", " << b << "\ngot " << got.px[j] << ", " << got.py[j] << ", " << got.tx[j] << ", " << got.ty[j]
-          << "\nwant " << want.px[j] << ", " << want.py[j] << ", " << want.tx[j] << ", " << want.ty[j];
-    }
-    _tagPoint chain[3 * 8 + 1];
-    const unsigned parallel = form.fit(&got, parts, chain);
-    ASSERT_EQ(parallel >> parts, 0u) << "a padding part is reported";
-    for (int j = 0; j < parts; ++j) {
-      const _tagPoint p0{got.px[j], got.py[j]}, p3{got.px[j + 1], got.py[j + 1]};
-      const _tagPoint d0{got.tx[j], got.ty[j]}, d1{got.tx[j + 1], got.ty[j + 1]};
-      const _tagPoint m{got.px[parts + 1 + j], got.py[parts + 1 + j]};
-      const bool flat = double(d0.x) * d1.y - double(d1.x) * d0.y == 0.0;
-      ASSERT_EQ((parallel >> j & 1u) != 0, flat) << "arc " << i << " part " << j;
-      parallel_parts += flat ? 1 : 0;
-      ASSERT_TRUE(Bits(chain[3 * j + 3].x) == Bits(p3.x) && Bits(chain[3 * j + 3].y) == Bits(p3.y));
-      if (flat) continue;
-      _tagPoint p1, p2;
-      detail::FitArcPart(p0, p3, d0, d1, m, 0.0, &p1, &p2);
-      ASSERT_TRUE(SameComputed(chain[3 * j + 1], p1) && SameComputed(chain[3 * j + 2], p2))
-          << "arc " << i << " part " << j << std::hexfloat << ": got " << chain[3 * j + 1].x << ", "
-          << chain[3 * j + 1].y << " / " << chain[3 * j + 2].x << ", " << chain[3 * j + 2].y << " want " << p1.x
-          << ", " << p1.y << " / " << p2.x << ", " << p2.y;
-    }
-  }
-  // A float lies close enough to a rounding boundary to need SinCos about once in 2^17 draws
-  // where nothing cancels, more often where a coordinate cx + rx c nears zero: 6.6e-4 of the
-  // angles on these boxes (measured), far below the bound if the enclosure works at all.
-  EXPECT_LT(double(finite_undecided), 1e-3 * double(finite_angles))
-      << finite_undecided << " of " << finite_angles << " angles on finite boxes undecided";
-  EXPECT_GT(parallel_parts, 0);
-  testing::Test::RecordProperty("angles", std::to_string(angles));
-  testing::Test::RecordProperty("undecided", std::to_string(undecided));
-  testing::Test::RecordProperty("finite_angles", std::to_string(finite_angles));
-  testing::Test::RecordProperty("finite_undecided", std::to_string(finite_undecided));
-}
-
-TEST(ArcForms, BaselineMatchesThePlainEvaluation) { CheckArcForm(detail::kArcFormBaseline, 2501); }
-
-#if KELVOR_X86
-TEST(ArcForms, Avx2MatchesThePlainEvaluation) {
-  if (!detail::CpuHasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
-  CheckArcForm(detail::kArcFormAvx2, 2502);
-}
-#endif
-
-TEST(ArcForms, LoadedFormMatchesThePlainEvaluation) { CheckArcForm(detail::ArcFormLoaded(), 2503); }
-
-// Angles built so that one stored float of a centred box lies next to a rounding boundary of
-// float: the float is the midpoint m between two neighbouring floats, reached through acos or
-// asin of m / radius, so the correctly rounded cosine (or sine) times the radius lies within
-// about 2^-52 of m, far inside the enclosure (2^-41 wide): both ends cannot agree, and each of
-// these angles must be left to SinCos.
-void CheckBuiltBoundaries(const detail::ArcForm& form, std::uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  int built = 0, left = 0;
-  for (int i = 0; i < 4000; ++i) {
-    const float rx = float(1.0 + double(rng() % 100000) * 0.01), ry = float(1.0 + double(rng() % 100000) * 0.01);
-    const detail::ArcEllipse e = EllipseOf(-rx, -ry, rx, ry);  // centre 0: the maps are radius times value
-    const double u = 0.01 + 0.98 * double(rng() >> 11) * 0x1p-53;
-    const int map = i % 4;  // px = rx c, py = ry s, tx = -rx s, ty = ry c
-    const double radius = map == 0 || map == 2 ? rx : ry;
-    const float f = float(radius * u);
-    const double m = (double(f) + double(std::nextafter(f, 2.0f * f))) * 0.5;
-    const double v = (map == 2 ? -m : m) / radius;  // the cosine or sine to reach
-    const bool cosine = map == 0 || map == 3;
-    double x = cosine ? std::acos(v) : std::asin(v);
-    if (rng() % 2) x = cosine ? -x : 3.141592653589793 - x;  // the other angle with that value
-    double angle[detail::kArcRoom] = {x};
-    detail::ArcFloats got, want;
-    const unsigned open = form.floats(angle, 0, 1, e, &got);
-    detail::ArcFloatsAt(angle, 0, e, &want);
-    ++built;
-    if (open & 1u) {
-      ++left;
-    } else {
-      EXPECT_TRUE(SameArcFloats(got, want, 0)) << "angle " << std::hexfloat << x;
-    }
-    EXPECT_EQ(open, 1u) << "map " << map << " angle " << std::hexfloat << x << " next to " << m << " decided";
-  }
-  EXPECT_GT(left, 0);
-  EXPECT_EQ(left, built);
-  testing::Test::RecordProperty("left_to_sincos", std::to_string(left));
-}
-
-TEST(ArcForms, FloatsNextToRoundingBoundariesGoToSinCos) {
-  CheckBuiltBoundaries(detail::kArcFormBaseline, 2504);
-#if KELVOR_X86
-  if (detail::CpuHasAvx2()) CheckBuiltBoundaries(detail::kArcFormAvx2, 2505);
-#endif
-}
 
 }  // namespace
 }  // namespace kelvor::test

@@ -25,11 +25,6 @@ using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
-AssertionResult Both(AssertionResult a, AssertionResult b) { return !a ? a : b; }
-
-// The float nearest to the double: the one rounding of every definition below.
-float Round(double v) { return static_cast<float>(v); }
-
 // ---- points -------------------------------------------------------------------------------------
 
 const std::vector<LayerCheck> kPointChecks = {
@@ -38,7 +33,7 @@ const std::vector<LayerCheck> kPointChecks = {
        const point a = PointOf(in, 0), b = PointOf(in, 1);
        point sum = a;
        sum += b;
-       const point want{Round(double(a.x) + double(b.x)), Round(double(a.y) + double(b.y))};
+       const point want{Stored(double(a.x) + double(b.x)), Stored(double(a.y) + double(b.y))};
        return Both(Same(a + b, want), Same(sum, want));
      }},
     {"point - point",
@@ -46,7 +41,7 @@ const std::vector<LayerCheck> kPointChecks = {
        const point a = PointOf(in, 0), b = PointOf(in, 1);
        point dif = a;
        dif -= b;
-       const point want{Round(double(a.x) - double(b.x)), Round(double(a.y) - double(b.y))};
+       const point want{Stored(double(a.x) - double(b.x)), Stored(double(a.y) - double(b.y))};
        return Both(Same(a - b, want), Same(dif, want));
      }},
     {"-point",
@@ -62,14 +57,14 @@ const std::vector<LayerCheck> kPointChecks = {
        const float s = FloatOf(in, 0);
        point scaled = a;
        scaled *= s;
-       const point want{Round(double(s) * double(a.x)), Round(double(s) * double(a.y))};
+       const point want{Stored(double(s) * double(a.x)), Stored(double(s) * double(a.y))};
        return Both(Both(Same(s * a, want), Same(a * s, want)), Same(scaled, want));
      }},
     {"dot",
      [](const Inputs& in) {
        const point a = PointOf(in, 0), b = PointOf(in, 1);
        const double sum = double(a.x) * double(b.x) + double(a.y) * double(b.y);
-       return Same(dot(a, b), Round(sum));
+       return Same(dot(a, b), Stored(sum));
      }},
     {"_tagPoint * _tagMatrix",
      [](const Inputs& in) {

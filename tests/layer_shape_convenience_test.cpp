@@ -22,11 +22,6 @@ using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
-AssertionResult Both(AssertionResult a, AssertionResult b) { return !a ? a : b; }
-
-// The float nearest to the double: the one rounding of every definition below.
-float Round(double v) { return static_cast<float>(v); }
-
 // ---- boxes --------------------------------------------------------------------------------------
 
 // The two ends of an axis in either order, edges included: boxPtIn's test with >= for >.
@@ -39,8 +34,8 @@ const std::vector<LayerCheck> kBoxChecks = {
     {"box::width and height",
      [](const Inputs& in) {
        const box b = BoxOf(in);
-       return Both(Same(b.width(), Round(double(b.right) - double(b.left))),
-                   Same(b.height(), Round(double(b.bottom) - double(b.top))));
+       return Both(Same(b.width(), Stored(double(b.right) - double(b.left))),
+                   Same(b.height(), Stored(double(b.bottom) - double(b.top))));
      }},
     {"box::include(box)",
      [](const Inputs& in) {
@@ -129,8 +124,8 @@ TEST(LayerBox, EmptyBoxAndEdgesFixtures) {
 
 // The four corner boxes of the rounded rectangle's definition, in its order.
 std::array<box, 4> CornerBoxes(const box& b, float rx, float ry) {
-  const float xl = Round(double(b.left) + double(rx)), xr = Round(double(b.right) - double(rx));
-  const float yt = Round(double(b.top) + double(ry)), yb = Round(double(b.bottom) - double(ry));
+  const float xl = Stored(double(b.left) + double(rx)), xr = Stored(double(b.right) - double(rx));
+  const float yt = Stored(double(b.top) + double(ry)), yb = Stored(double(b.bottom) - double(ry));
   return {box(xr, b.top, b.right, yt), box(xr, yb, b.right, b.bottom), box(b.left, yb, xl, b.bottom),
           box(b.left, b.top, xl, yt)};
 }
@@ -167,16 +162,16 @@ const std::vector<LayerCheck> kOutlineChecks = {
        _tagAARect r = b;
        BezierArc(chain, 0, &r, degrees, degrees);
        const point unit = ellipse_point(box(-1, -1, 1, 1), degrees);
-       const float rx = Round((double(b.right) - double(b.left)) * 0.5);
-       const float ry = Round((double(b.bottom) - double(b.top)) * 0.5);
-       const point tangent{Round(-(double(rx) * double(unit.y))), Round(double(ry) * double(unit.x))};
+       const float rx = Stored((double(b.right) - double(b.left)) * 0.5);
+       const float ry = Stored((double(b.bottom) - double(b.top)) * 0.5);
+       const point tangent{Stored(-(double(rx) * double(unit.y))), Stored(double(ry) * double(unit.x))};
        return Both(Same(ellipse_point(b, degrees), chain[0]), Same(ellipse_tangent(b, degrees), tangent));
      }},
     {"arc_sweep",
      [](const Inputs& in) {
        const box b = BoxOf(in);
        const float start = FloatOf(in, 4), sweep = FloatOf(in, 5);
-       const float end = Round(double(start) + double(sweep));
+       const float end = Stored(double(start) + double(sweep));
        const bool back = sweep < 0;
        const float from = back ? end : start, to = back ? start : end;
        if (ArcParts(from, to) > kMaxArcParts) return AssertionSuccess();  // gigabytes of points
@@ -208,7 +203,7 @@ TEST(LayerOutline, RoundedRectangleRunsClockwiseFromTheTopEdge) {
   }
   // The top-right corner's first control point: 90 + 10 * kappa along the top edge.
   const float kappa = FromBits(0x3F0D6289u);
-  EXPECT_TRUE(same_bits(pts[4], point{Round(90 + 10 * double(kappa)), 0}));
+  EXPECT_TRUE(same_bits(pts[4], point{Stored(90 + 10 * double(kappa)), 0}));
   // The straight parts' control points are their ends.
   EXPECT_TRUE(same_bits(pts[1], pts[0]) && same_bits(pts[2], pts[3]));
 }

@@ -18,8 +18,6 @@ namespace {
 
 using ::testing::AssertionResult;
 
-AssertionResult Both(AssertionResult a, AssertionResult b) { return !a ? a : b; }
-
 // ---- boxes ------------------------------------------------------------------------------------
 
 // The box after a modifier, through the layer and through the C call.

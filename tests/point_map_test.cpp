@@ -7,12 +7,11 @@
 #include "kelvor/matrix.h"
 #include "support/bits.h"
 #include "support/matrix_cases.h"
+#include "support/matrix_suite.h"
 
 using namespace kelvor::test;
 
 namespace {
-
-constexpr int kRandomCases = 100000;
 
 // ---- point mapping ---------------------------------------------------------------------------
 

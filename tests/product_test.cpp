@@ -14,27 +14,11 @@
 #include "kelvor/matrix.h"
 #include "support/bits.h"
 #include "support/matrix_cases.h"
+#include "support/matrix_suite.h"
 
-using kelvor::test::DrawMatrix;
-using kelvor::test::DrawModerate;
-using kelvor::test::Garbage;
-using kelvor::test::Hex;
-using kelvor::test::MatrixFromBits;
-using kelvor::test::MatrixHex;
-using kelvor::test::MatrixOf;
-using kelvor::test::ReferenceDet;
-using kelvor::test::ReferenceDetSum;
-using kelvor::test::ReferenceProduct;
-using kelvor::test::SameBits;
-using kelvor::test::SameFloat;
-using kelvor::test::SameFloats;
-using kelvor::test::Stored;
+using namespace kelvor::test;
 
 namespace {
-
-constexpr std::uint32_t kOne = 0x3F800000;
-constexpr std::uint32_t kNegZero = 0x80000000;
-constexpr int kRandomCases = 100000;
 
 // ---- product ---------------------------------------------------------------------------------
 

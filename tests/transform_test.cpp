@@ -10,27 +10,13 @@
 #include "kelvor/matrix.h"
 #include "support/bits.h"
 #include "support/matrix_cases.h"
+#include "support/matrix_suite.h"
 #include "support/saved_variables.h"
 #include "support/trig_reference.h"
 
-using kelvor::test::Bits;
-using kelvor::test::DrawFloat;
-using kelvor::test::DrawMatrix;
-using kelvor::test::DrawModerate;
-using kelvor::test::FromBits;
-using kelvor::test::Hex;
-using kelvor::test::MatrixHex;
-using kelvor::test::MatrixOf;
-using kelvor::test::ReferenceProduct;
-using kelvor::test::SameBits;
-using kelvor::test::SameFloat;
-using kelvor::test::SameFloats;
-using kelvor::test::Stored;
+using namespace kelvor::test;
 
 namespace {
-
-constexpr std::uint32_t kOne = 0x3F800000;
-constexpr std::uint32_t kNegZero = 0x80000000;
 
 // The eleven fields in record order, for tables and messages.
 struct Fields {

@@ -25,13 +25,7 @@
 #endif
 
 #if defined(KELVOR_TEST_COUNTS_BY_IMPORTS)
-#  ifndef WIN32_LEAN_AND_MEAN
-#    define WIN32_LEAN_AND_MEAN
-#  endif
-#  ifndef NOMINMAX
-#    define NOMINMAX
-#  endif
-#  include <windows.h>
+#  include "support/windows_lean.h"
 
 #  include <cstring>
 #  include <initializer_list>

@@ -1,5 +1,6 @@
 // Helpers of the C++ layer's tests: records from the seeded input words, comparison of whole
-// records by their words, and a loop that runs one check over the seeded cases of its name.
+// records by their words, and a loop that runs one check over the seeded cases of its name. The
+// definitions the checks restate round as the plain references do, through Stored (rounding.h).
 #ifndef KELVOR_TESTS_SUPPORT_LAYER_SUPPORT_H
 #define KELVOR_TESTS_SUPPORT_LAYER_SUPPORT_H
 
@@ -16,6 +17,7 @@
 #include "support/bits.h"
 #include "support/calls.h"
 #include "support/generator.h"
+#include "support/rounding.h"
 
 namespace kelvor::test {
 
@@ -53,6 +55,11 @@ template <class Record>
   if (std::memcmp(&layer, &c, sizeof(Record)) == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "\n  layer " << WordsHex(&layer, sizeof(Record))
                                        << "\n  C     " << WordsHex(&c, sizeof(Record));
+}
+
+// Both comparisons hold: the first of them that fails, else the second.
+inline ::testing::AssertionResult Both(::testing::AssertionResult a, ::testing::AssertionResult b) {
+  return !a ? a : b;
 }
 
 // Point chains: the same length and the same bits in every coordinate.

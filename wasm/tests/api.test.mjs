@@ -23,8 +23,8 @@ test('every function and variable of the library is exported under its name', ()
   assert.deepEqual(Object.keys(k.wordVariables).sort(), [...vars].sort());
 });
 
-// One call per overload, with values the library defines exactly.
-test('each overload is reached with its arguments in order', () => {
+// The constructors that take arguments, each in its place in the matrix.
+function reachConstructors() {
   const m = k.matrix();
   k.ScaleMatrix(m, 2, 3);
   assert.deepEqual(m.m, [[2, 0, 0], [0, 3, 0], [0, 0, 1]]);
@@ -34,7 +34,12 @@ test('each overload is reached with its arguments in order', () => {
   const s = k.matrix();
   k.ShearMatrix(s, 0.5, 0.25);  // m01 = p, m10 = q
   assert.deepEqual([s.m[0][1], s.m[1][0]], [0.5, 0.25]);
+  return { m, t };
+}
 
+// Mult of two matrices, of a matrix by a scalar and of a point by a matrix, each into another
+// record and in place: m is scale(2, 3), t translation(10, 20).
+function reachMult(m, t) {
   const out = k.matrix();
   k.Mult(m, t, out);  // scale first, then move
   assert.deepEqual(out.m, [[2, 0, 0], [0, 3, 0], [10, 20, 1]]);
@@ -49,8 +54,12 @@ test('each overload is reached with its arguments in order', () => {
   assert.deepEqual(q, { x: 4, y: 6 });
   k.Mult(p, t);
   assert.deepEqual(p, { x: 11, y: 21 });
+}
 
-  const a = k.matrix(), b = k.matrix();
+// Sum and Dif by a matrix and by a scalar, into another and in place; Det, Inv, and the
+// in-place products on either side with t, the translation cleared between them.
+function reachArithmetic(t) {
+  const a = k.matrix(), b = k.matrix(), out = k.matrix();
   k.IdentityMatrix(a);
   k.ScaleMatrix(b, 2, 2);
   k.Sum(a, b, out);
@@ -77,8 +86,11 @@ test('each overload is reached with its arguments in order', () => {
   assert.deepEqual(b.m[2], [20, 40, 1]);
   k.ZeroMatrix(b);
   assert.deepEqual(b.m, [[0, 0, 0], [0, 0, 0], [0, 0, 0]]);
+}
 
-  const tr = k.transform();
+// The transform parameters both ways, and the rotation through deg2rad.
+function reachTransforms() {
+  const tr = k.transform(), out = k.matrix();
   k.InitTransform(tr);
   assert.deepEqual([tr.scaleX, tr.scaleY, tr.axisX, tr.angle], [1, 1, 1, 0]);
   tr.translateX = 5;
@@ -90,6 +102,14 @@ test('each overload is reached with its arguments in order', () => {
   const r = k.matrix();
   k.RotationMatrix(r, 90);
   assert.equal(bits(r.m[0][0]), 0xB426EF4C);        // deg2rad is one ulp above pi/180
+}
+
+// One call per overload, with values the library defines exactly, family by family.
+test('each overload is reached with its arguments in order', () => {
+  const { m, t } = reachConstructors();
+  reachMult(m, t);
+  reachArithmetic(t);
+  reachTransforms();
 });
 
 test('boxes: each overload of boxInflate and boxScale, flips, points and integer rectangles', () => {
