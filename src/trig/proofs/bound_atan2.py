@@ -32,7 +32,6 @@ CASES = [((F(0), F(0)), 1, None), (HALF_PI, -1, "half_pi"), (PI, -1, "pi"), (HAL
 RMIN = F(1, 2**60)  # smaller ratios take AtanOfTinyRatio
 
 
-
 def ivf(v):
     return iv.mpf(float(v))
 
@@ -49,14 +48,6 @@ eq = eq * (1 + u) ** 2 / (1 - u)
 e_den = u * (u * (1 + u) + F(1, 2**26)) * (1 + u)
 EW = (1 + eq) * (1 + e_den) / (1 - e_den) - 1   # |wh + wl - w| <= EW |w|
 WL = 3 * u * (1 + F(1, 2**50))                 # |wl| <= WL |wh|
-
-
-def row_ratios(j):
-    """The ratios a/b that pick row j: p = a/b (256 - 2^-12), rounded twice, within 1/2 of j."""
-    k = 256 - F(1, 2**12)
-    lo = max(RMIN, (j - F(1, 2)) / (k * (1 + u) ** 2))
-    hi = min(F(1), (j + F(1, 2)) / (k * (1 - u) ** 2))
-    return lo, hi
 
 
 def poly_error(m):
@@ -129,7 +120,7 @@ def w_of(r, c):
 
 
 def w_ends(j):
-    rlo, rhi = row_ratios(j)
+    rlo, rhi = P.atan2_row_ratios(j, RMIN)
     if rlo > rhi:
         return None
     c = F(j, 256)

@@ -39,13 +39,6 @@ BASE_ERR = {None: F(0),
 DW = 2 * u / (1 - u)  # |w - W| <= DW |W|
 
 
-def row_ratios(j):
-    k = 256 - F(1, 2**12)
-    lo = max(RMIN, (j - F(1, 2)) / (k * (1 + u) ** 2))
-    hi = min(F(1), (j + F(1, 2)) / (k * (1 - u) ** 2))
-    return lo, hi
-
-
 def poly_error(m):
     """|EP| for |w| <= m: atan w - w - PA(w) (the alternating series' remainder m^7/7 and the
     coefficients' rounding) and |atan W - atan w| <= |W - w| <= DW |w| / (1 - DW)."""
@@ -99,7 +92,7 @@ def run(case):
 
 def w_ends(j):
     """w over row j, widened by its rounding (w = W (1 + d))."""
-    rlo, rhi = row_ratios(j)
+    rlo, rhi = P.atan2_row_ratios(j, RMIN)
     if rlo > rhi:
         return None
     c = F(j, 256)

@@ -213,6 +213,16 @@ def sincos_row_cases(table, group, zmin, zmax=fractions.Fraction(1, 1024),
             yield ("sin", rows, -zmax, zhi)
 
 
+def atan2_row_ratios(j, rmin):
+    """The ratios a/b, rmin <= a/b <= 1, that pick row j of atan2's table: p = a/b (256 - 2^-12),
+    rounded twice, within 1/2 of j."""
+    k = 256 - fractions.Fraction(1, 2**12)
+    u = fractions.Fraction(1, 2**53)
+    lo = max(rmin, (j - fractions.Fraction(1, 2)) / (k * (1 + u) ** 2))
+    hi = min(fractions.Fraction(1), (j + fractions.Fraction(1, 2)) / (k * (1 - u) ** 2))
+    return lo, hi
+
+
 def atan2_row_cases(rows, w_ends, lowest):
     """The cases of atan2's evaluation over its table of atan(j/256): (which, rows, wlo, whi) for
     each of the four bases (which, 0 to 3) and each group of rows as in row_groups, w over the
