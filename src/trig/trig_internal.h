@@ -84,13 +84,13 @@ inline constexpr double kTanMargin = 0x1.00068db8bac71p+0;  // 1.0001 rounded
 // The relative half-widths of the float enclosures, SinCosBrackets' (its ends v (1 -+ w)) and
 // Atan2OfFloatsBracket's (v -+ w |v|), from plain double evaluations: derived table row by
 // table row by Gappa, src/trig/proofs/bound_sincos_brackets.py:120 (2^-49.61 needed) and
-// bound_atan2_bracket.py:110 (2^-49.81 needed), against the 2^-48 used.
+// bound_atan2_bracket.py:101 (2^-49.81 needed), against the 2^-48 used.
 inline constexpr double kSinCosBracketWidth = 0x1p-48;
 inline constexpr double kAtan2BracketWidth = 0x1p-48;
 
 // Relative error bound of atan2's fast path, with the rounding test's own rounding: derived
 // table row by table row and case by case by Gappa on the operations marked atan2-eval in
-// atan2.cpp, src/trig/proofs/bound_atan2.py:147 (2^-69.53 needed), against the 2^-68.91 used.
+// atan2.cpp, src/trig/proofs/bound_atan2.py:138 (2^-69.53 needed), against the 2^-68.91 used.
 inline constexpr double kAtanRelErr = 0x1.1p-69;
 
 // The fast path's constants. Taylor coefficients, rounded to nearest (each within 2^-54

@@ -91,16 +91,7 @@ def run(case):
     of w in row 0): a single row's values enter as constants, a group's as intervals."""
     which, rows, wlo, whi = case
     (bh, bl), s, base = CASES[which]
-    t0s = [TABLE[j][0] for j in rows]
-    t1s = [TABLE[j][1] for j in rows]
-    dt = max(P.interval_magnitude(iv.atan2(iv.mpf(j), iv.mpf(256)) - ivf(TABLE[j][0]) - ivf(TABLE[j][1]))
-             for j in rows)
-    if len(rows) == 1:
-        consts, ranges = f"T0 = {t0s[0].hex()}; T1 = {t1s[0].hex()};", ""
-    else:
-        consts = ""
-        ranges = (f"T0 in [{min(t0s).hex()}, {max(t0s).hex()}] /\\ "
-                  f"T1 in [{min(t1s).hex()}, {max(t1s).hex()}] /\\ ")
+    consts, ranges, dt = P.atan2_rows_for_gappa(TABLE, rows)
     m = max(abs(wlo), abs(whi))
     res = P.gappa(MODEL.format(
         bh=float(bh).hex(), bl=float(bl).hex(), consts=consts, ranges=ranges,

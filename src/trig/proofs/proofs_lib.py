@@ -223,6 +223,22 @@ def atan2_row_ratios(j, rmin):
     return lo, hi
 
 
+def atan2_rows_for_gappa(table, rows):
+    """A group of rows of atan2's table of atan(j/256) = T0 + T1 for a Gappa model: the
+    definitions of T0 and T1 (one row) or their ranges as hypotheses (several rows), and the
+    table's largest error over the rows, by interval arithmetic (at the caller's iv.prec)."""
+    from mpmath import iv
+    t0s = [table[j][0] for j in rows]
+    t1s = [table[j][1] for j in rows]
+    dt = max(interval_magnitude(iv.atan2(iv.mpf(j), iv.mpf(256)) - iv.mpf(table[j][0]) - iv.mpf(table[j][1]))
+             for j in rows)
+    if len(rows) == 1:
+        return f"T0 = {t0s[0].hex()}; T1 = {t1s[0].hex()};", "", dt
+    ranges = (f"T0 in [{min(t0s).hex()}, {max(t0s).hex()}] /\\ "
+              f"T1 in [{min(t1s).hex()}, {max(t1s).hex()}] /\\ ")
+    return "", ranges, dt
+
+
 def atan2_row_cases(rows, w_ends, lowest):
     """The cases of atan2's evaluation over its table of atan(j/256): (which, rows, wlo, whi) for
     each of the four bases (which, 0 to 3) and each group of rows as in row_groups, w over the
