@@ -30,6 +30,17 @@ int Exponent(double v) {
 // 2^k for -1022 <= k <= 1023.
 double PowerOfTwo(int k) { return BitCast<double>(std::uint64_t(k + 1023) << 52); }
 
+// a and b times the one power of two that brings b into [1, 2), in two steps (the power may lie
+// beyond the double range); exact where a stays normal, which each caller states.
+struct ScaledPair {
+  double a, b;
+};
+ScaledPair ScaleToUnitB(double a, double b) {
+  const int sc = -Exponent(b), sc1 = sc / 2;
+  const double s1 = PowerOfTwo(sc1), s2 = PowerOfTwo(sc - sc1);
+  return ScaledPair{(a * s1) * s2, (b * s1) * s2};
+}
+
 // Taylor coefficients of atan (rounded to nearest). With the table's step of 1/256 the reduced
 // |w| is at most 2^-9 (and a little), where the truncation after w^9 is below w^11/11 < 2^-93 |w|.
 constexpr double kA3 = -1.0 / 3.0;
@@ -53,9 +64,8 @@ constexpr double kAtanSign[4] = {1.0, -1.0, -1.0, 1.0};
 constexpr double kAtanTinyRelErr = 0x1p-100;
 double AtanOfTinyRatio(double a, double b, double y, double x) {
   if (a < 0x1p-900 * b) return Magnitude(Atan2Accurate(y, x));
-  const int sc = -Exponent(b), sc1 = sc / 2;
-  const double s1 = PowerOfTwo(sc1), s2 = PowerOfTwo(sc - sc1);
-  const double as = (a * s1) * s2, bs = (b * s1) * s2;
+  const ScaledPair scaled = ScaleToUnitB(a, b);
+  const double as = scaled.a, bs = scaled.b;
   // proof: begin atan2-tiny
   const double zh = as / bs;
   const DoubleDouble p = TwoProduct(zh, bs);
@@ -96,13 +106,8 @@ AtanReduction ReduceAgainstTable(double a, double b) {
   // Products below stay exact while a and b are within [2^-560, 2^500]; beyond, both are scaled
   // by one power of two that brings b into [1, 2) (two steps: the power may lie beyond the double
   // range; exact, as a >= 2^-60 b).
-  double as = a, bs = b;
-  if (!(b <= 0x1p500 && a >= 0x1p-560)) {
-    const int sc = -Exponent(b), sc1 = sc / 2;
-    const double s1 = PowerOfTwo(sc1), s2 = PowerOfTwo(sc - sc1);
-    as = (a * s1) * s2;
-    bs = (b * s1) * s2;
-  }
+  const ScaledPair scaled = b <= 0x1p500 && a >= 0x1p-560 ? ScaledPair{a, b} : ScaleToUnitB(a, b);
+  const double as = scaled.a, bs = scaled.b;
   // atan(a/b) = atan(c) + atan(w), c = j/256 a near table point, w = (a - c b) / (b + c a),
   // |w| <= 2^-9 (1 + 2^-18). j rounds p = a/b * 256 (1 - 2^-20) to the nearest integer by the
   // sum with 1.5 * 2^52 (0 <= p <= 256: the sum's significand ends in j, j <= 256, and the

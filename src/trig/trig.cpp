@@ -176,7 +176,7 @@ SinCosDD EvalSinCosFast(double yh, double yl, int quadrant) {
   return lanes::EvalSinCos(yh, yl, static_cast<std::uint64_t>(quadrant));
 }
 
-SinCosResult SinCosBaseline(double r) { return SinCosBody<DekkerProducts>(r); }
+SinCosResult SinCosBaseline(double r) { return SinCosBody(r); }
 
 double TanBaseline(double r) { return TanBody<DekkerProducts>(r); }
 

@@ -11,8 +11,9 @@
 //
 // Each function has a fast path (reduction by pi/2, double-double evaluation, a rounding test)
 // and an accurate path (multi-word fixed point, good to far better than 2^-200) that runs only
-// when the rounding test cannot decide. The pieces are declared in trig_internal.h so that other
-// evaluation orders (batched forms) can reproduce the same definition exactly.
+// when the rounding test cannot decide. The pieces are declared in trig_internal.h and
+// sincos_lanes.h so that other evaluation orders (batched forms) can reproduce the same
+// definition exactly.
 #ifndef KELVOR_SRC_TRIG_TRIG_H
 #define KELVOR_SRC_TRIG_TRIG_H
 

@@ -1,5 +1,5 @@
 // The batched forms' fast path of the correctly rounded sine and cosine: SinCos's own
-// evaluation (lanes::CodyWaite, lanes::EvalSinCos and lanes::RoundSinCos in trig_internal.h)
+// evaluation (lanes::CodyWaite, lanes::EvalSinCos and lanes::RoundSinCos in sincos_lanes.h)
 // instantiated for a group of lanes, so every lane runs the scalar path's operations in its
 // order, on its table and with its bounds, and gets its bits. Where the rounding test passes,
 // the lane's double is the correctly rounded value; a lane whose test fails, or whose argument
@@ -12,7 +12,7 @@
 // stand in for another's at link time. The lanes are GCC vector types, each lane operation
 // rounding as the scalar operation does.
 //
-// Every function here and in trig_internal.h that takes or returns lanes is always_inline: the
+// Every function here and in sincos_lanes.h that takes or returns lanes is always_inline: the
 // AVX2 form compiles only its entry point for AVX2 (the target attribute on SinCosLanesAvx2),
 // and everything else must be inlined into it. A call out of it to a baseline copy that passes
 // 256-bit vectors by value gives wrong lanes (seen with GCC 12: NaN where the table row should
@@ -33,7 +33,7 @@
 // The lane groups pass between these functions, which are all inlined: the ABI for passing
 // 256-bit vectors without AVX, which GCC and Clang warn about (at the end of the including
 // file, hence no pop), never applies. (GCC's notes on the same, and Clang's warnings on the
-// templates of trig_internal.h, need -Wno-psabi: src/trig/CMakeLists.txt.)
+// templates of sincos_lanes.h, need -Wno-psabi: src/trig/CMakeLists.txt.)
 #if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif

@@ -40,7 +40,7 @@ struct FusedProducts {
   }
 };
 
-KELVOR_FUSED_FORM SinCosResult SinCosFused(double r) { return SinCosBody<FusedProducts>(r); }
+KELVOR_FUSED_FORM SinCosResult SinCosFused(double r) { return SinCosBody(r); }
 
 KELVOR_FUSED_FORM double TanFused(double r) { return TanBody<FusedProducts>(r); }
 

@@ -6,8 +6,8 @@
 //
 // Why both forms give the same bits, operation for operation: an exact product of a and b is
 // the pair (p, e) with p = a * b rounded and e = a * b - p, and that pair is unique. Dekker's
-// product (TwoProduct in trig_internal.h, after Veltkamp's split) finds it whenever the split
-// cannot overflow (|a|, |b| < 2^995) and the partial products cannot underflow (the exponents
+// product (TwoProduct in foundation/double_double.h, after Veltkamp's split) finds it whenever
+// the split cannot overflow (|a|, |b| < 2^995) and the partial products cannot underflow (the exponents
 // of a and b add up to at least -970, so that a * b - p, a multiple of 2^(ea + eb - 104), is a
 // multiple of 2^-1074 too); fma(a, b, -p) finds it under the second condition alone. Where
 // both hold they give the same pair, and every other operation of the two forms is the same
@@ -57,8 +57,9 @@ struct DekkerProducts {
   return r;
 }
 
-// SinCos: the fast path, then the accurate one where its rounding test cannot decide.
-template <class Products>
+// SinCos: the fast path, then the accurate one where its rounding test cannot decide. It forms
+// no exact product, so both forms run it as it stands (the fused form only in the fma target's
+// encoding).
 [[gnu::always_inline]] inline SinCosResult SinCosBody(double r) {
   const double ar = std::fabs(r);
   // |r| < 2^-27: sin r = r (1 - r^2/6 ...) and cos r = 1 - r^2/2 lie within a quarter ulp of r
