@@ -135,7 +135,6 @@ using ExtremesForm = Extremes (*)(const _tagPoint*, int);
 // A vector form of the whole operation: the extremes pass, then the edges, or the loop where
 // a coordinate is NaN.
 void IncludePointsByExtremes(ExtremesForm find, _tagAARect* box, const _tagPoint* pts, int count) {
-  if (count <= 0) return;
   const Extremes e = find(pts, count);
   if (e.nan) return IncludePointsPortable(box, pts, count);
   IncludeExtremes(box, pts, count, e);
@@ -175,7 +174,7 @@ std::atomic<IncludePointsForm> include_points_form{kBaselineIncludePoints};
 
 #if KELVOR_X86
 [[maybe_unused]] const bool include_points_form_chosen =
-    kelvor::detail::ChooseAtLoad(include_points_form, IncludePointsForm{kelvor::detail::IncludePointsAvx2});
+    kelvor::detail::ChooseAtLoad(include_points_form, kelvor::detail::IncludePointsAvx2);
 #endif
 
 }  // namespace

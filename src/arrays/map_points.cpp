@@ -59,14 +59,9 @@ __m128d MapPair(__m128d xy, const MapRows& r) {
   return _mm_add_pd(_mm_add_pd(_mm_mul_pd(xy, r.straight), _mm_mul_pd(yx, r.swapped)), r.translation);
 }
 
-// A point's two floats widened to doubles (exact); the 8-byte load needs no alignment.
-__m128d LoadPoint(const float* f) {
-  return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(f))));
-}
-
 // The last points of a count: an 8-byte store each.
 void MapOnePoint(const float* src, float* dst, const MapRows& r) {
-  _mm_storel_pi(reinterpret_cast<__m64*>(dst), _mm_cvtpd_ps(MapPair(LoadPoint(src), r)));
+  StorePairAsFloats(dst, MapPair(LoadPairAsDoubles(src), r));
 }
 
 // Two points (x0, y0, x1, y1) as doubles, each mapped as MapPair maps it.
@@ -87,7 +82,7 @@ KELVOR_REALIGN void MapPointsSse2(const _tagPoint* in, const _tagMatrix* m, _tag
     // cvtps2pd takes the low two floats of a load: the 16-byte loads stay inside the step's
     // eight floats (the compiler reads 8 bytes from memory in the instruction itself).
     const __m128d p0 = _mm_cvtps_pd(_mm_loadu_ps(src + 2 * i)), p1 = _mm_cvtps_pd(_mm_loadu_ps(src + 2 * i + 2));
-    const __m128d p2 = _mm_cvtps_pd(_mm_loadu_ps(src + 2 * i + 4)), p3 = LoadPoint(src + 2 * i + 6);
+    const __m128d p2 = _mm_cvtps_pd(_mm_loadu_ps(src + 2 * i + 4)), p3 = LoadPairAsDoubles(src + 2 * i + 6);
     const __m128 q01 = _mm_movelh_ps(_mm_cvtpd_ps(MapPair(p0, r)), _mm_cvtpd_ps(MapPair(p1, r)));
     const __m128 q23 = _mm_movelh_ps(_mm_cvtpd_ps(MapPair(p2, r)), _mm_cvtpd_ps(MapPair(p3, r)));
     _mm_storeu_ps(dst + 2 * i, q01);
@@ -147,7 +142,7 @@ std::atomic<MapPointsForm> map_points_form{kBaselineMapPoints};
 
 #if KELVOR_X86
 [[maybe_unused]] const bool map_points_form_chosen =
-    kelvor::detail::ChooseAtLoad(map_points_form, MapPointsForm{kelvor::detail::MapPointsAvx2});
+    kelvor::detail::ChooseAtLoad(map_points_form, kelvor::detail::MapPointsAvx2);
 #endif
 
 }  // namespace

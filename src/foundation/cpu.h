@@ -55,15 +55,19 @@ struct CpuWords {
   unsigned long long xcr0;
 };
 
-// AVX2 usable with these words: the processor has it and the operating system saves the
-// 256-bit registers (OSXSAVE, and XCR0 with the SSE and AVX state bits). A decision from the
-// words alone, so that the tests can feed it the words of other hosts.
-inline bool Avx2Usable(const CpuWords& w) {
-  if (w.max_leaf < 7) return false;
+// The processor has AVX and the operating system saves the 256-bit registers: OSXSAVE and AVX
+// in leaf 1's ECX, and XCR0 with the SSE and AVX state bits. Both AVX2 and the fused
+// multiply-add (in its VEX encoding) need it.
+inline bool AvxStateSaved(const CpuWords& w) {
   const bool osxsave = (w.leaf1_ecx >> 27 & 1) != 0, avx = (w.leaf1_ecx >> 28 & 1) != 0;
-  if (!osxsave || !avx) return false;
-  if ((w.xcr0 & 0x6u) != 0x6u) return false;
-  return (w.leaf7_ebx >> 5 & 1) != 0;
+  return osxsave && avx && (w.xcr0 & 0x6u) == 0x6u;
+}
+
+// AVX2 usable with these words: the processor has it (leaf 7's EBX bit 5) and its state is
+// saved (AvxStateSaved). A decision from the words alone, so that the tests can feed it the
+// words of other hosts.
+inline bool Avx2Usable(const CpuWords& w) {
+  return w.max_leaf >= 7 && AvxStateSaved(w) && (w.leaf7_ebx >> 5 & 1) != 0;
 }
 
 // This processor's words. XGETBV faults where OSXSAVE is clear, so XCR0 is read only where it
@@ -90,13 +94,9 @@ inline CpuWords ReadCpuWords() {
 }
 
 // The fused multiply-add usable with these words: the processor has it (leaf 1's ECX bit 12)
-// and the operating system saves the registers of the VEX encoding that it comes in (OSXSAVE,
-// AVX, and XCR0 with the SSE and AVX state bits, as for AVX2).
+// and the registers of the VEX encoding that it comes in are saved (AvxStateSaved).
 inline bool FmaUsable(const CpuWords& w) {
-  if (w.max_leaf < 1) return false;
-  const bool osxsave = (w.leaf1_ecx >> 27 & 1) != 0, avx = (w.leaf1_ecx >> 28 & 1) != 0;
-  const bool fma = (w.leaf1_ecx >> 12 & 1) != 0;
-  return osxsave && avx && fma && (w.xcr0 & 0x6u) == 0x6u;
+  return w.max_leaf >= 1 && AvxStateSaved(w) && (w.leaf1_ecx >> 12 & 1) != 0;
 }
 
 // AVX2 usable in this process.
@@ -144,6 +144,12 @@ bool ChooseAtLoad(std::atomic<Form>& form, Form avx2) {
 // requirement. Every SSE2 form reads its records' float pairs through it.
 inline __m128d LoadPairAsDoubles(const float* f) {
   return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(f))));
+}
+
+// A pair of doubles rounded to floats and stored at f and f + 1 (one 8-byte store, no
+// alignment requirement): how every SSE2 form stores its records' float pairs.
+inline void StorePairAsFloats(float* f, __m128d v) {
+  _mm_storel_pi(reinterpret_cast<__m64*>(f), _mm_cvtpd_ps(v));
 }
 #endif
 

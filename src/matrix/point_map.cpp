@@ -34,7 +34,7 @@ void MapPointSse2(const _tagPoint* p, const _tagMatrix* m, _tagPoint* q) {
   const __m128d row2 = LoadPairAsDoubles(&m->m[2][0]);
   const __m128d s = _mm_add_pd(
       _mm_add_pd(_mm_mul_pd(_mm_unpacklo_pd(xy, xy), row0), _mm_mul_pd(_mm_unpackhi_pd(xy, xy), row1)), row2);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&q->x), _mm_cvtpd_ps(s));
+  StorePairAsFloats(&q->x, s);
 }
 
 #endif  // KELVOR_X86

@@ -25,6 +25,8 @@
 
 namespace kelvor::detail {
 
+namespace {
+
 // D in double, the six triple products left to right as written, each as
 // (first * second) * third. Det rounds it; the inverse keeps it unrounded.
 double Determinant(const _tagMatrix* m) {
@@ -34,6 +36,8 @@ double Determinant(const _tagMatrix* m) {
   return m11 * m22 * m00 + m02 * m10 * m21 + m01 * m12 * m20 - m02 * m11 * m20 -
          m12 * m00 * m21 - m01 * m22 * m10;
 }
+
+}  // namespace
 
 void ProductPortable(const _tagMatrix* a, const _tagMatrix* b, _tagMatrix* out) {
   const double a00 = a->m[0][0], a01 = a->m[0][1], a02 = a->m[0][2];
@@ -56,9 +60,6 @@ void ProductPortable(const _tagMatrix* a, const _tagMatrix* b, _tagMatrix* out) 
 }
 
 #if KELVOR_X86
-
-// A pair of doubles rounded to floats and stored at f, f + 1.
-inline void StorePair(float* f, __m128d v) { _mm_storel_pi(reinterpret_cast<__m64*>(f), _mm_cvtpd_ps(v)); }
 
 // One element's operations on a pair of lanes: (a0·b0 + a2·b2) + a1·b1.
 inline __m128d RowTerms(__m128d a0, __m128d b0, __m128d a2, __m128d b2, __m128d a1, __m128d b1) {
@@ -92,11 +93,11 @@ KELVOR_REALIGN void ProductSse2(const _tagMatrix* a, const _tagMatrix* b, _tagMa
   k0 = BothLanes<0>(a_p3);
   k1 = BothLanes<1>(a_p3);
   const __m128d r2 = RowTerms(k0, b0, a_22, b2, k1, b1), c2 = RowTerms(k0, q0, a_22, q2, k1, q1);
-  StorePair(&out->m[0][0], r0);
+  StorePairAsFloats(&out->m[0][0], r0);
   _mm_store_ss(&out->m[0][2], _mm_cvtpd_ps(c0));
-  StorePair(&out->m[1][0], r1);
+  StorePairAsFloats(&out->m[1][0], r1);
   _mm_store_ss(&out->m[1][2], _mm_cvtpd_ps(c1));
-  StorePair(&out->m[2][0], r2);
+  StorePairAsFloats(&out->m[2][0], r2);
   _mm_store_ss(&out->m[2][2], _mm_cvtpd_ps(c2));
 }
 
@@ -192,9 +193,9 @@ KELVOR_REALIGN void InverseSse2(const _tagMatrix* m, _tagMatrix* out) {
   // out22 = (m11 m00 - m01 m10) r on lane 0.
   const __m128d m01_m10 = _mm_mul_sd(_mm_unpackhi_pd(p0, p0), _mm_unpackhi_pd(p1, p1));
   const __m128d o22 = _mm_mul_sd(_mm_sub_sd(_mm_mul_sd(p2, p0), m01_m10), r);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&out->m[0][0]), _mm_cvtpd_ps(o0));
-  _mm_storel_pi(reinterpret_cast<__m64*>(&out->m[1][0]), _mm_cvtpd_ps(o1));
-  _mm_storel_pi(reinterpret_cast<__m64*>(&out->m[2][0]), _mm_cvtpd_ps(o2));
+  StorePairAsFloats(&out->m[0][0], o0);
+  StorePairAsFloats(&out->m[1][0], o1);
+  StorePairAsFloats(&out->m[2][0], o2);
   const __m128 ocf = _mm_cvtpd_ps(oc);
   _mm_store_ss(&out->m[0][2], ocf);
   _mm_store_ss(&out->m[1][2], _mm_shuffle_ps(ocf, ocf, 1));
@@ -227,7 +228,7 @@ std::atomic<ProductForm> product_form{kBaselineProduct};
 
 #if KELVOR_X86
 [[maybe_unused]] const bool product_form_chosen =
-    kelvor::detail::ChooseAtLoad(product_form, ProductForm{kelvor::detail::ProductAvx2});
+    kelvor::detail::ChooseAtLoad(product_form, kelvor::detail::ProductAvx2);
 #endif
 
 }  // namespace

@@ -8,9 +8,6 @@
 
 namespace kelvor::detail {
 
-// The determinant in double, unrounded.
-double Determinant(const _tagMatrix* m);
-
 void ProductPortable(const _tagMatrix* a, const _tagMatrix* b, _tagMatrix* out);
 void InversePortable(const _tagMatrix* m, _tagMatrix* out);
 
