@@ -4,7 +4,6 @@
 #ifndef KELVOR_SRC_OUTLINE_ARC_POINTS_KERNEL_H
 #define KELVOR_SRC_OUTLINE_ARC_POINTS_KERNEL_H
 
-#include <cstdint>
 #include <cstring>
 
 #include "foundation/cpu.h"
@@ -158,7 +157,7 @@ struct ArcLanes {
       Scatter(p1x, p1y, p, 1, lanes);
       Scatter(p2x, p2y, p, 2, lanes);
       Scatter(px3, py3, p, 3, lanes);
-      parallel |= (~Undecided(__builtin_convertvector(M(det == 0.0), I)) & ((1u << kLanes) - 1u)) << j;
+      parallel |= Undecided(__builtin_convertvector(M(det != 0.0), I)) << j;  // det == 0
     }
     return parallel & ((1u << parts) - 1u);
   }

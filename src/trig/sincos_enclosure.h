@@ -16,8 +16,7 @@
 #ifndef KELVOR_SRC_TRIG_SINCOS_ENCLOSURE_H
 #define KELVOR_SRC_TRIG_SINCOS_ENCLOSURE_H
 
-#include <cstdint>
-
+#include "trig/trig_internal.h"
 
 namespace kelvor::detail::enclosure {
 // Internal linkage: each form's file compiles its own copy under its own target, and no copy
@@ -25,13 +24,11 @@ namespace kelvor::detail::enclosure {
 namespace {
 
 // ---- constants read by the proof script: keep one per line, as `name = hex;` -----------------
-// pi/2 = kEncHalfPi1 + kEncHalfPi2 + kEncHalfPi3 + (below 2^-120); the first two have 33 significant
-// bits, so their products with an integer k, |k| < 2^20, are exact.
-constexpr double kEncHalfPi1 = 0x1.921fb54400000p+0;
-constexpr double kEncHalfPi2 = 0x1.0b4611a600000p-34;
-constexpr double kEncHalfPi3 = 0x1.3198a2e037073p-69;
-constexpr double kEncTwoOverPi = 0x1.45f306dc9c883p-1;
-constexpr double kEncRoundInteger = 0x1.8p52;  // (v + 1.5 * 2^52) - 1.5 * 2^52 rounds v, |v| < 2^51
+// The reduction takes the trigonometry's own constants (trig_internal.h, trig_tables.inc), which
+// the script reads from there: pi/2 = kHalfPi1 + kHalfPi2 + kHalfPi3 (+ below 2^-120), the first
+// two of 33 significant bits, so that their products with an integer k, |k| < 2^20, are exact;
+// 2/pi rounded (kTwoOverPiD); and kRoundInteger = 1.5 * 2^52, whose sum with v, |v| < 2^51,
+// rounds v to an integer.
 // Taken on |x| < kEncLimit only: |k| < 2^20 there.
 constexpr double kEncLimit = 0x1p20;
 // Below kEncTiny SinCos returns (x, 1) exactly: the lanes take those values.
@@ -87,10 +84,10 @@ template <class V, class M>
 [[gnu::always_inline]] inline SinCosEnclosure<V, M> EncloseSinCos(V x) {
   const V ax = Magnitude<V, M>(x);
   // k = round(x * 2/pi); the integer's low bits are the quadrant.
-  const V tk = x * kEncTwoOverPi + kEncRoundInteger;
-  const V k = tk - kEncRoundInteger;
+  const V tk = x * kTwoOverPiD + kRoundInteger;
+  const V k = tk - kRoundInteger;
   // x - k P1 is exact (Sterbenz) and so are the products k P1, k P2.
-  const V y = ((x - k * kEncHalfPi1) - k * kEncHalfPi2) - k * kEncHalfPi3;
+  const V y = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
   const V z = y * y;
   const V z2 = z * z;
   // Estrin's grouping (pairs of terms, then pairs of pairs), which shortens the chain of
@@ -102,7 +99,9 @@ template <class V, class M>
   // Quadrant q: sin x = sin y, cos y, -sin y, -cos y; cos x = cos y, -sin y, -cos y, sin y.
   const M q = LaneBits<M>(tk);
   const M odd = -(q & 1);
-  const M sign_s = (q & 2) << 62, sign_c = ((q + 1) & 2) << 62;
+  // Bit 1 of q + 1 is bit 1 of q xor bit 0, formed without the sum (which a NaN's payload in
+  // q could overflow).
+  const M sign_s = (q & 2) << 62, sign_c = ((q ^ (q << 1)) & 2) << 62;
   const V s = LaneBits<V>(LaneBits<M>(Select<V, M>(odd, cy, sy)) ^ sign_s);
   const V c = LaneBits<V>(LaneBits<M>(Select<V, M>(odd, sy, cy)) ^ sign_c);
   const M fast = M(ax < kEncLimit) & M(Magnitude<V, M>(y) <= kEncReducedLimit) &

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Derives the error bound of the enclosures in src/trig/sincos_enclosure.h and checks the code.
 
-Reads the constants from the header, checks that the header still runs the operations this
+Reads the constants from the header (and the reduction's from trig_internal.h and
+trig_tables.inc beside it), checks that the header still runs the operations this
 derivation is about (the lines below, verbatim up to spaces), and has Sollya bound, with
 interval arithmetic and a rigorous supremum norm, every error of the evaluation on the whole
 reduced range:
@@ -12,6 +13,7 @@ then that the ends v * kEnclosureBelow and v * kEnclosureAbove of each result v 
 correctly rounded value. Exits non-zero if a check fails or a constant is smaller than the
 bound it needs. Usage: sincos_enclosure.py HEADER [SOLLYA]
 """
+import os
 import re
 import subprocess
 import sys
@@ -19,9 +21,9 @@ from fractions import Fraction
 
 # The operations of EncloseSinCos this derivation models, in order.
 OPERATIONS = [
-    "const V tk = x * kEncTwoOverPi + kEncRoundInteger;",
-    "const V k = tk - kEncRoundInteger;",
-    "const V y = ((x - k * kEncHalfPi1) - k * kEncHalfPi2) - k * kEncHalfPi3;",
+    "const V tk = x * kTwoOverPiD + kRoundInteger;",
+    "const V k = tk - kRoundInteger;",
+    "const V y = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;",
     "const V z = y * y;",
     "const V z2 = z * z;",
     "const V ps = (kEncS3 + z * kEncS5) + z2 * ((kEncS7 + z * kEncS9) + z2 * kEncS11);",
@@ -36,7 +38,7 @@ OPERATIONS = [
     "e.cos_hi = Select<V, M>(tiny, one, c * kEnclosureAbove);",
 ]
 
-NAMES = ["kEncHalfPi1", "kEncHalfPi2", "kEncHalfPi3", "kEncTwoOverPi", "kEncRoundInteger", "kEncLimit", "kEncTiny",
+NAMES = ["kHalfPi1", "kHalfPi2", "kHalfPi3", "kTwoOverPiD", "kRoundInteger", "kEncLimit", "kEncTiny",
          "kEncReducedLimit", "kEncSmallest", "kEncS3", "kEncS5", "kEncS7", "kEncS9", "kEncS11", "kEncC4", "kEncC6", "kEncC8",
          "kEncC10", "kEnclosureBelow", "kEnclosureAbove"]
 
@@ -46,14 +48,21 @@ def fail(msg):
     sys.exit(1)
 
 
+# The trigonometry's files beside the header that hold the reduction's constants it shares.
+SHARED = ("trig_internal.h", "trig_tables.inc")
+
+
 def read_header(path):
     text = open(path).read()
     consts = {}
-    for name, value in re.findall(r"constexpr double (k\w+) = (-?0x[0-9a-fA-Fp.+-]+);", text):
-        consts[name] = Fraction(float.fromhex(value))
+    here = os.path.dirname(os.path.abspath(path))
+    sources = [text] + [open(os.path.join(here, name)).read() for name in SHARED]
+    for source in sources:
+        for name, value in re.findall(r"constexpr double (k\w+) = (-?0x[0-9a-fA-Fp.+-]+);", source):
+            consts[name] = Fraction(float.fromhex(value))
     missing = [n for n in NAMES if n not in consts]
     if missing:
-        fail("constants not found in the header: " + ", ".join(missing))
+        fail("constants not found in the header or beside it: " + ", ".join(missing))
     flat = " ".join(text.split())
     for op in OPERATIONS:
         if " ".join(op.split()) not in flat:
@@ -85,21 +94,21 @@ u = 2^-53;
 Y = kEncReducedLimit;
 PI = [pi];
 
-// 1. Reduction, round to nearest. k = round(x * kEncTwoOverPi) with x * kEncTwoOverPi rounded:
+// 1. Reduction, round to nearest. k = round(x * kTwoOverPiD) with x * kTwoOverPiD rounded:
 // |x * 2/pi - k| <= 1/2 + slack, so |x - k pi/2| <= pi/4 + slack * pi/2.
-c2pi = abs(kEncTwoOverPi - 2 / PI) * 2^20 + u * kEncLimit * kEncTwoOverPi;
+c2pi = abs(kTwoOverPiD - 2 / PI) * 2^20 + u * kEncLimit * kTwoOverPiD;
 // x - k P1 exact by Sterbenz for k != 0: k P1 / 2 <= x <= 2 k P1 for k > 0 (mirrored for
-// k < 0). x * kEncTwoOverPi, rounded, lies in (k - 1/2, k + 1/2] (the tie 1/2 goes to the even
-// 1.5 * 2^52 + 0), so x lies in ((k - 1/2) / (kEncTwoOverPi (1 + u)), (k + 1/2) / (kEncTwoOverPi (1 - u))];
+// k < 0). x * kTwoOverPiD, rounded, lies in (k - 1/2, k + 1/2] (the tie 1/2 goes to the even
+// 1.5 * 2^52 + 0), so x lies in ((k - 1/2) / (kTwoOverPiD (1 + u)), (k + 1/2) / (kTwoOverPiD (1 - u))];
 // both conditions are tightest at k = 1 (the ends grow by about pi/2 per step of k, the
 // limits by P1 / 2 and 2 P1).
-sterbenz = (inf([1/2] / (kEncTwoOverPi * (1 + u))) >= kEncHalfPi1 / 2) && (sup([3/2] / (kEncTwoOverPi * (1 - u))) <= 2 * kEncHalfPi1);
+sterbenz = (inf([1/2] / (kTwoOverPiD * (1 + u))) >= kHalfPi1 / 2) && (sup([3/2] / (kTwoOverPiD * (1 - u))) <= 2 * kHalfPi1);
 // t2 = t1 - k P2 rounds by u |t2|; p3 = k P3 by u |k P3|; y = t2 - p3 by u |y|; the tail of
 // pi/2 beyond the three parts times k. |t2| <= (1 + u) |y| + |p3|.
-p3max = kmax * abs(kEncHalfPi3) * (1 + u);
-beyond = sup(abs(PI / 2 - kEncHalfPi1 - kEncHalfPi2 - kEncHalfPi3));
+p3max = kmax * abs(kHalfPi3) * (1 + u);
+beyond = sup(abs(PI / 2 - kHalfPi1 - kHalfPi2 - kHalfPi3));
 rred = 2 * u + u^2;
-ared = u * (1 + u) * p3max + u * kmax * abs(kEncHalfPi3) + kmax * beyond;
+ared = u * (1 + u) * p3max + u * kmax * abs(kHalfPi3) + kmax * beyond;
 
 // 2. The polynomials against sin and cos on |y| <= Y, relative (rigorous supremum norms).
 fs = x + x^3 * (kEncS3 + x^2 * (kEncS5 + x^2 * (kEncS7 + x^2 * (kEncS9 + x^2 * kEncS11))));
@@ -168,15 +177,15 @@ quit;
 
 def check_exact_facts(c):
     """The facts about the constants that hold exactly, checked in rationals; the largest |k|."""
-    if c["kEncRoundInteger"] != Fraction(3, 2) * 2**52:
-        fail("kEncRoundInteger is not 1.5 * 2^52")
-    # |k| <= |x| * kEncTwoOverPi * (1 + 2^-53) + 1/2 (two roundings to nearest, then the integer).
-    kmax = int(c["kEncLimit"] * c["kEncTwoOverPi"] * (1 + Fraction(1, 2**53)) + Fraction(1, 2))
+    if c["kRoundInteger"] != Fraction(3, 2) * 2**52:
+        fail("kRoundInteger is not 1.5 * 2^52")
+    # |k| <= |x| * kTwoOverPiD * (1 + 2^-53) + 1/2 (two roundings to nearest, then the integer).
+    kmax = int(c["kEncLimit"] * c["kTwoOverPiD"] * (1 + Fraction(1, 2**53)) + Fraction(1, 2))
     kbits = kmax.bit_length()
-    for name in ("kEncHalfPi1", "kEncHalfPi2"):
+    for name in ("kHalfPi1", "kHalfPi2"):
         if significant_bits(c[name]) + kbits > 53:
             fail("k * %s is not exact: %d + %d bits" % (name, significant_bits(c[name]), kbits))
-    if c["kEncLimit"] * c["kEncTwoOverPi"] >= 2**51:
+    if c["kEncLimit"] * c["kTwoOverPiD"] >= 2**51:
         fail("x * 2/pi reaches 2^51: the rounding trick fails")
     if c["kEncTiny"] > Fraction(1, 2**27):
         fail("kEncTiny above 2^-27")
