@@ -3,7 +3,6 @@
 // point lies beyond it, and then by the floor (or ceiling) of its interior extremum
 // (part_minimum.cpp). Taking the floor part by part gives the floor of the least value, since
 // rounding down to a float is monotone.
-#include <limits>
 
 #include "bounds/part_minimum.h"
 #include "foundation/numeric.h"

@@ -45,11 +45,7 @@ bool RootBelow(const BigInt& d, const BigInt& x) { return x.Sign() > 0 && Compar
 class ExactPart {
  public:
   ExactPart(float q0, float q1, float q2, float q3)
-      : p0_(Scaled(q0)),
-        a_(Scaled(q3) - Scaled(q2).Times(3) + Scaled(q1).Times(3) - p0_),
-        b_(Scaled(q2) - Scaled(q1).Times(2) + p0_),
-        c_(Scaled(q1) - p0_),
-        delta_(b_ * b_ - a_ * c_) {}
+      : ExactPart(Scaled(q0), Scaled(q1), Scaled(q2), Scaled(q3)) {}
 
   // A local minimum with t* strictly inside (0, 1).
   bool HasInteriorMinimum() const {
@@ -63,20 +59,40 @@ class ExactPart {
     return RootBelow(delta_, b_) && RootAbove(delta_, apb);              // A < -B + √Δ < 0
   }
 
-  // g <= the value at the interior minimum (HasInteriorMinimum() holds).
+  // The terms of MinimumAtLeast's test that do not depend on g, formed once for the part's
+  // search: u = u0 + A^2 c0 against 4 Δ^3 (u0 = 2ΔB - ABC), or for A = 0 the sign of
+  // 4B c0 - 3C^2.
+  void PrepareTests() {
+    if (a_.Sign() == 0) {
+      b4_ = b_.Times(4);
+      c2x3_ = c_ * c_.Times(3);
+      return;
+    }
+    u0_ = (delta_ * b_).Times(2) - a_ * b_ * c_;
+    a2_ = a_ * a_;
+    delta3x4_ = (delta_ * delta_ * delta_).Times(4);
+  }
+
+  // g <= the value at the interior minimum (HasInteriorMinimum() holds, PrepareTests() ran).
   bool MinimumAtLeast(float g) const {
-#ifdef KELVOR_BOUNDS_COUNT_PATHS
-    ++PathCounts().exact_tests;
-#endif
+    KELVOR_COUNT(exact_tests);
     const BigInt c0 = p0_ - Scaled(g);
-    if (a_.Sign() == 0) return (b_.Times(4) * c0 - c_ * c_.Times(3)).Sign() >= 0;
-    const BigInt u = (delta_ * b_).Times(2) + a_ * a_ * c0 - a_ * b_ * c_;
+    if (a_.Sign() == 0) return (b4_ * c0 - c2x3_).Sign() >= 0;
+    const BigInt u = u0_ + a2_ * c0;
     if (u.Sign() <= 0) return false;
-    return Compare(u * u, (delta_ * delta_ * delta_).Times(4)) >= 0;
+    return Compare(u * u, delta3x4_) >= 0;
   }
 
  private:
+  ExactPart(const BigInt& p0, const BigInt& p1, const BigInt& p2, const BigInt& p3)
+      : p0_(p0),
+        a_(p3 - p2.Times(3) + p1.Times(3) - p0),
+        b_(p2 - p1.Times(2) + p0),
+        c_(p1 - p0),
+        delta_(b_ * b_ - a_ * c_) {}
+
   BigInt p0_, a_, b_, c_, delta_;
+  BigInt b4_, c2x3_, u0_, a2_, delta3x4_;  // PrepareTests
 };
 
 // Floats in their order as unsigned words: -max .. -0, +0 .. +max map to increasing keys.
@@ -91,29 +107,27 @@ float Min(float a, float b) { return b < a ? b : a; }
 }  // namespace
 
 float ExactLowerEdge(float q0, float q1, float q2, float q3, double estimate) {
-  const ExactPart part(q0, q1, q2, q3);
-  const float inf = FloatFromBits(0x7F800000u);
-  if (!part.HasInteriorMinimum()) return inf;
+  ExactPart part(q0, q1, q2, q3);
+  if (!part.HasInteriorMinimum()) return kNoMinimum;
+  part.PrepareTests();
   // The curve lies in the hull of its control coordinates, so the least of them is at most the
   // minimum; the lesser end caps what the minimum can change.
   const float cap = Min(q0, q3);
-  if (part.MinimumAtLeast(cap)) return inf;
+  if (part.MinimumAtLeast(cap)) return kNoMinimum;
   std::uint32_t lo = Key(Min(Min(q0, q1), Min(q2, q3)));  // MinimumAtLeast holds here
   std::uint32_t hi = Key(cap);                            // and fails here
   // First the float at or below the estimate and its neighbour: where the estimate is good,
   // two tests settle it. A NaN or far estimate only costs the bisection below.
   if (estimate >= -0x1.fffffep127 && estimate <= 0x1.fffffep127) {  // false for NaN
-    const float near = RoundToFloat(estimate);
-    if (near == near) {
-      const std::uint32_t k = Key(near);
-      if (k > lo && k < hi) {
-        if (part.MinimumAtLeast(near)) {
-          lo = k;
-          if (lo + 1 < hi && !part.MinimumAtLeast(FromKey(lo + 1))) hi = lo + 1;
-        } else {
-          hi = k;
-          if (hi - 1 > lo && part.MinimumAtLeast(FromKey(hi - 1))) lo = hi - 1;
-        }
+    const float near = RoundToFloat(estimate);  // finite: the range test holds
+    const std::uint32_t k = Key(near);
+    if (k > lo && k < hi) {
+      if (part.MinimumAtLeast(near)) {
+        lo = k;
+        if (lo + 1 < hi && !part.MinimumAtLeast(FromKey(lo + 1))) hi = lo + 1;
+      } else {
+        hi = k;
+        if (hi - 1 > lo && part.MinimumAtLeast(FromKey(hi - 1))) lo = hi - 1;
       }
     }
   }

@@ -31,7 +31,6 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
-#include <limits>
 
 #include "bounds/part_minimum.h"
 #include "bounds/wide.h"
@@ -45,9 +44,6 @@ BoundsPathCounts& PathCounts() {
   static BoundsPathCounts counts;
   return counts;
 }
-#define KELVOR_COUNT(field) (++PathCounts().field)
-#else
-#define KELVOR_COUNT(field) ((void)0)
 #endif
 
 namespace {
@@ -56,19 +52,8 @@ constexpr double kWiden = 1 + 0x1p-50;
 
 double Abs(double v) { return v < 0 ? -v : v; }
 
-// 2^e as a double, for -1022 <= e <= 1023.
-double Pow2(int e) { return BitCast<double>(std::uint64_t(1023 + e) << 52); }
-
-// The largest float at most v, for |v| <= the largest float.
-float FloorToFloat(double v) {
-  const float f = RoundToFloat(v);
-  if (double(f) <= v) return f;
-  const std::uint32_t w = FloatBits(f);
-  if (w == 0) return FloatFromBits(0x80000001u);                    // below +0: -min subnormal
-  return FloatFromBits((w >> 31) != 0 ? w + 1 : w - 1);             // one float towards -inf
-}
-
-// The float after or before v (v finite); the step from the largest float gives infinity.
+// The float after or before v (v finite); the step from the largest float gives infinity, the
+// step below +0 the negative least subnormal.
 float NextUp(float v) {
   const std::uint32_t w = FloatBits(v);
   if (w == 0x80000000u) return FloatFromBits(1u);
@@ -78,6 +63,12 @@ float NextDown(float v) {
   const std::uint32_t w = FloatBits(v);
   if (w == 0) return FloatFromBits(0x80000001u);
   return FloatFromBits((w >> 31) != 0 ? w + 1 : w - 1);
+}
+
+// The largest float at most v, for |v| <= the largest float.
+float FloorToFloat(double v) {
+  const float f = RoundToFloat(v);
+  return double(f) <= v ? f : NextDown(f);
 }
 
 // The rounding test. The value lies in [h + off_low, h + off_high]; finds the float g with
@@ -116,8 +107,6 @@ bool PositiveDelta(std::int64_t a, std::int64_t b, std::int64_t c, Wide& delta) 
   return true;
 }
 
-constexpr float kNone = std::numeric_limits<float>::infinity();  // no interior minimum
-
 // Spread: all four below 2^(k+48), k their least unit exponent, which for exponent fields
 // is: the greatest field at most 24 above the least (a subnormal counts as field 1, zeros
 // are multiples of every unit and left out). hi_field is 0 where all four are zero.
@@ -148,10 +137,10 @@ float WideSpreadLowerEdge(float q0, float q1, float q2, float q3, double a, doub
 }
 
 // √Δ in real units from Δ in units of 2^2k, exactly; false where D has no sign change that
-// makes a minimum. ia is A in units of 2^k.
-bool RootOfDelta(double a, double b, double c, int k, std::int64_t& ia, double& root) {
-  const double unit = Pow2(-k);  // 2^-k: exact scaling of the coefficients to integers
-  ia = static_cast<std::int64_t>(a * unit);
+// makes a minimum.
+bool RootOfDelta(double a, double b, double c, int k, double& root) {
+  const double unit = PowerOfTwo(-k);  // 2^-k: exact scaling of the coefficients to integers
+  const std::int64_t ia = static_cast<std::int64_t>(a * unit);
   const std::int64_t ib = static_cast<std::int64_t>(b * unit);
   const std::int64_t ic = static_cast<std::int64_t>(c * unit);
   Wide delta;
@@ -160,22 +149,19 @@ bool RootOfDelta(double a, double b, double c, int k, std::int64_t& ia, double& 
   // √Δ in real units: the integer in double (relative error below 2.01u), the root and the
   // scaling back (exact) give below 2.1u in all; sqrt is the IEEE operation (one instruction).
   const double delta_d = double(delta.hi) * 0x1p64 + double(delta.lo);  // hi < 2^39: exact
-  root = std::sqrt(delta_d) * Pow2(k);
+  root = std::sqrt(delta_d) * PowerOfTwo(k);
   return true;
 }
 
 // The minimum's root by the stable form: no cancellation between -B and √Δ. Any t will do
 // (its error is bounded afterwards), so its root comes from Δ in plain double, which does not
 // wait for the exact integer; where that Δ cancels, t is poor and the bounds say so.
-double StableRoot(double a, double b, double c, std::int64_t ia) {
+double StableRoot(double a, double b, double c) {
   const double disc = b * b - a * c;
   const double root_t = std::sqrt(disc > 0 ? disc : 0);
-  double t;
-  const double inv_a = 1.0 / a;
-  if (ia == 0) t = -c / (2.0 * b);
-  else if (b <= 0) t = (root_t - b) * inv_a;
-  else t = c / -(b + root_t);
-  return t;
+  if (a == 0) return -c / (2.0 * b);
+  if (b <= 0) return (root_t - b) * (1.0 / a);
+  return c / -(b + root_t);
 }
 
 // The rounding tests on the minimum, for t within H (big_h) of t* and both inside (0, 1): first
@@ -220,21 +206,20 @@ bool DecideValue(double a, double b, double c, double p0, double t, double big_h
 
 float PartLowerEdge(float q0, float q1, float q2, float q3) {
   const Fields fields = ExponentFields(q0, q1, q2, q3);
-  if (fields.hi == 0) return kNone;  // all four zero
+  if (fields.hi == 0) return kNoMinimum;  // all four zero
   const int k = static_cast<int>(fields.lo) - 150;
   const double p0 = q0, p1 = q1, p2 = q2, p3 = q3;
   const double c = p1 - p0;                   // exact under the spread test
   const double b = (p2 - p1) - c;
   const double a = (p3 - p0) - 3.0 * (p2 - p1);
   if (fields.hi - fields.lo > 24) return WideSpreadLowerEdge(q0, q1, q2, q3, a, b, c);
-  std::int64_t ia;
   double root;
-  if (!RootOfDelta(a, b, c, k, ia, root)) return kNone;
+  if (!RootOfDelta(a, b, c, k, root)) return kNoMinimum;
   const double root_lo = root * (1 - 0x1p-50), root_hi = root * kWiden;
   // 1 / root_lo, its rounding covered by the factor of H below; off the path of t.
   const double inv_root = 1.0 / root_lo;
 
-  const double t = StableRoot(a, b, c, ia);
+  const double t = StableRoot(a, b, c);
   const double at = Abs(t);
   const double d = (a * t + 2.0 * b) * t + c;
   const double d_mag = Abs(d) + 0x1p-50 * ((Abs(a) * at + 2.0 * Abs(b)) * at + Abs(c));
@@ -243,7 +228,7 @@ float PartLowerEdge(float q0, float q1, float q2, float q3) {
   const double big_h = d_mag * inv_root * (1 + 0x1p-49);          // |t* - t| <= H
   const double estimate = ((a * t + 3.0 * b) * t + 3.0 * c) * t + p0;  // orders an exact search
   if (certified) {
-    if (t + big_h < 0 || t - big_h > 1) return kNone;  // t* outside [0, 1]
+    if (t + big_h < 0 || t - big_h > 1) return kNoMinimum;  // t* outside [0, 1]
     float g;
     if (t - big_h > 0 && t + big_h < 1 && DecideValue(a, b, c, p0, t, big_h, root_hi, estimate, g)) {
       return g;

@@ -5,8 +5,12 @@
 #define KELVOR_SRC_BOUNDS_PART_MINIMUM_H
 
 #include <cstdint>
+#include <limits>
 
 namespace kelvor::detail {
+
+// What PartLowerEdge and ExactLowerEdge give for a part without an interior minimum.
+inline constexpr float kNoMinimum = std::numeric_limits<float>::infinity();
 
 // For the finite control coordinates q0..q3 of a part, the largest float at most the value of
 // its local minimum, where that minimum lies in (0, 1); +infinity where it has none there (the
@@ -30,6 +34,12 @@ struct BoundsPathCounts {
   std::uint64_t exact_tests = 0;  // sign tests of the exact decision
 };
 BoundsPathCounts& PathCounts();
+
+#ifdef KELVOR_BOUNDS_COUNT_PATHS
+#define KELVOR_COUNT(field) (++::kelvor::detail::PathCounts().field)
+#else
+#define KELVOR_COUNT(field) ((void)0)
+#endif
 
 }  // namespace kelvor::detail
 

@@ -18,6 +18,9 @@ inline float RoundToFloat(double v) { return static_cast<float>(v); }
 inline std::uint32_t FloatBits(float v) { return BitCast<std::uint32_t>(v); }
 inline float FloatFromBits(std::uint32_t w) { return BitCast<float>(w); }
 
+// 2^e as a double, exactly, for -1022 <= e <= 1023.
+inline double PowerOfTwo(int e) { return BitCast<double>(std::uint64_t(1023 + e) << 52); }
+
 }  // namespace kelvor::detail
 
 #endif  // KELVOR_SRC_FOUNDATION_NUMERIC_H

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/bit_cast.h"
+#include "foundation/numeric.h"
 #include "trig/trig_internal.h"
 #include "trig/trig_tables.h"
 
@@ -26,9 +27,6 @@ int Exponent(double v) {
   if (field != 0) return field - 1023;
   return std::bit_width(bits) - 1 - 1074;
 }
-
-// 2^k for -1022 <= k <= 1023.
-double PowerOfTwo(int k) { return BitCast<double>(std::uint64_t(k + 1023) << 52); }
 
 // a and b times the one power of two that brings b into [1, 2), in two steps (the power may lie
 // beyond the double range); exact where a stays normal, which each caller states.
