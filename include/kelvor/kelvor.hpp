@@ -20,8 +20,11 @@
 ///    ellipse_tangent, arc_sweep) say in their headers what they compute: each operation in
 ///    double from the floats, rounded to float once where a value is stored, or edges copied
 ///    by comparisons, or exported calls put together. So they too give the same bits on every
-///    platform, and a compiler that fuses a product into an addition cannot change them (a
-///    product of two floats is exact in double).
+///    platform that evaluates double as double (FLT_EVAL_METHOD 0; on 32-bit x86 the host
+///    builds with `-msse2 -mfpmath=sse`, as the library itself does: only dot's sum of two
+///    products can come out otherwise under the x87's wider format), and a compiler that fuses
+///    a product into an addition cannot change them (a product of two floats is exact in
+///    double).
 ///  - `kelvor::point` is the record `_tagPoint` itself, under a second name: points travel in
 ///    arrays (outlines, control points), and only the record's own type can be walked as an
 ///    array by the functions that take `_tagPoint*`. A `std::vector<kelvor::point>` is such an

@@ -6,7 +6,6 @@
 
 #include <climits>
 #include <cstddef>
-#include <new>
 #include <system_error>
 #include <type_traits>
 #include <vector>
@@ -94,7 +93,7 @@ inline map_result map_points(const_point_span in, const matrix& m, point_span ou
 
 /// @brief Every point of pts replaced by its image under m (MultPoints in place).
 inline void map_points_in_place(point_span pts, const matrix& m) noexcept {
-  detail::in_pieces(pts.size(), [&](std::size_t from, int n) { ::MultPoints(pts.data() + from, &m, pts.data() + from, n); });
+  static_cast<void>(map_points(pts, m, pts));  // the view holds as many points as it maps
 }
 
 /// @brief The images of the points of in under m (MultPoints), in a new vector.

@@ -6,10 +6,9 @@
 
 #include <climits>
 #include <cstddef>
-#include <type_traits>
-#include <utility>
 
 #include "kelvor/arrays.h"
+#include "kelvor/layer/arrays.hpp"  // const_point_span
 #include "kelvor/layer/box.hpp"
 
 namespace kelvor {
@@ -26,19 +25,11 @@ inline box bezier_bounds(const point* first, std::size_t count) noexcept {
   return b;
 }
 
-/// @brief The same for all points of a contiguous container of points (`std::vector`,
-/// `std::array`, `std::span` in C++20, or a point_span): `data()` and `size()`.
-template <class Container,
-          class = std::enable_if_t<
-              std::is_convertible<decltype(std::declval<const Container&>().data()), const point*>::value>>
-inline box bezier_bounds(const Container& points) noexcept {
-  return bezier_bounds(points.data(), static_cast<std::size_t>(points.size()));
-}
-
-/// @brief The same for a C array of N points.
-template <std::size_t N>
-inline box bezier_bounds(const point (&points)[N]) noexcept {
-  return bezier_bounds(points, N);
+/// @brief The same for a view of the chain: a C array or a contiguous container of points
+/// (`std::vector`, `std::array`, `std::span` in C++20, or a point_span), as const_point_span
+/// takes them.
+inline box bezier_bounds(const_point_span points) noexcept {
+  return bezier_bounds(points.data(), points.size());
 }
 
 }  // namespace kelvor

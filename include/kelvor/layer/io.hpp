@@ -30,9 +30,9 @@ namespace kelvor::detail {
 
 // One float as described above; the caller has set the precision and restores it.
 inline void write_float(std::ostream& os, float v) {
-  if (v != v) {
-    std::uint32_t word;
-    std::memcpy(&word, &v, sizeof word);
+  std::uint32_t word;
+  std::memcpy(&word, &v, sizeof word);
+  if ((word & 0x7FFFFFFFu) > 0x7F800000u) {  // NaN, by its bits: a fast-math host keeps the test
     const std::ios_base::fmtflags flags = os.flags();
     os << "nan(0x" << std::hex << std::uppercase << word << ')';
     os.flags(flags);

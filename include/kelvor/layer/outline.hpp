@@ -6,6 +6,7 @@
 
 #include "kelvor/layer/point.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <system_error>
@@ -170,9 +171,9 @@ inline outline_result arc(point_span out, const box& b, float start, float end) 
 /// normalised box, radii above half the width or height make the straight parts run backwards
 /// and the corners overlap, and a zero radius gives corners of zero size at the box's corners.
 inline std::array<point, 25> rounded_rectangle(const box& b, float rx, float ry) noexcept {
-  const double l = b.left, t = b.top, r = b.right, bo = b.bottom;
-  const float xl = static_cast<float>(l + double(rx)), xr = static_cast<float>(r - double(rx));
-  const float yt = static_cast<float>(t + double(ry)), yb = static_cast<float>(bo - double(ry));
+  box inner = b;
+  inner.inflate(rx, ry);  // the straight parts' ends: left + rx, top + ry, right - rx, bottom - ry
+  const float xl = inner.left, yt = inner.top, xr = inner.right, yb = inner.bottom;
   const box corners[4] = {box(xr, b.top, b.right, yt), box(xr, yb, b.right, b.bottom),
                           box(b.left, yb, xl, b.bottom), box(b.left, b.top, xl, yt)};
   std::array<point, 25> pts{};
@@ -228,16 +229,6 @@ inline point ellipse_tangent(const box& b, float degrees) noexcept {
 /// @cond KELVOR_DETAIL
 namespace detail {
 
-// The first `count` points in reverse order: a chain walked from its end.
-inline void reverse_points(point* pts, std::size_t count) noexcept {
-  for (std::size_t i = 0, j = count; i + 1 < j; ++i) {
-    --j;
-    const point p = pts[i];
-    pts[i] = pts[j];
-    pts[j] = p;
-  }
-}
-
 // The end of an arc from start over sweep degrees.
 inline float sweep_end(float start, float sweep) noexcept {
   return static_cast<float>(double(start) + double(sweep));
@@ -259,7 +250,7 @@ inline std::vector<point> arc_sweep(const box& b, float start, float sweep) {
   const float end = detail::sweep_end(start, sweep);
   if (!(sweep < 0)) return arc(b, start, end);
   std::vector<point> pts = arc(b, end, start);
-  detail::reverse_points(pts.data(), pts.size());
+  std::reverse(pts.begin(), pts.end());  // the chain walked from its end
   return pts;
 }
 
@@ -270,7 +261,7 @@ inline outline_result arc_sweep(point_span out, const box& b, float start, float
   const float end = detail::sweep_end(start, sweep);
   if (!(sweep < 0)) return arc(out, b, start, end);
   const outline_result written = arc(out, b, end, start);
-  if (written) detail::reverse_points(out.data(), written.count);
+  if (written) std::reverse(out.data(), out.data() + written.count);
   return written;
 }
 

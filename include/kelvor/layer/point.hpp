@@ -60,7 +60,10 @@ using point = _tagPoint;
 /// first, rounded to float once.
 ///
 /// A product of two floats is exact in double, so a compiler that fuses the sum with a
-/// product (an FMA) gives the same bits.
+/// product (an FMA) gives the same bits. The sum must be rounded to double, as the library's
+/// own code is built to: a host that evaluates in a wider format (FLT_EVAL_METHOD 2, the x87
+/// default of 32-bit x86 without `-msse2 -mfpmath=sse`) rounds it twice and can be one float
+/// off.
 inline float dot(point a, point b) noexcept {
   return static_cast<float>(double(a.x) * double(b.x) + double(a.y) * double(b.y));
 }
