@@ -69,34 +69,27 @@ export function wanted(param, rawFloats) {
   return `a ${param.kind.name} or a Uint32Array of ${param.kind.words} words`;
 }
 
-// The point arrays of MultPoints and boxIncludePoints (Float32Array only).
-export function arrayFail(fn, index, wanted, got) {
-  const shown = got instanceof Float32Array ? `a Float32Array of ${got.length}`
-    : got === null ? 'null' : Array.isArray(got) ? `an array of ${got.length}` : typeof got;
-  throw new TypeError(`kelvor.${fn}: argument ${index + 1} must be ${wanted}, not ${shown}`);
-}
-
 // The points a call takes from (or writes into) the arrays at the given argument positions.
 export function arrayCount(fn, args, arrays, countIndex) {
   const [first] = arrays;
   for (const index of arrays) {
     if (!(args[index] instanceof Float32Array)) {
-      arrayFail(fn, index, 'a Float32Array of interleaved x, y', args[index]);
+      fail(fn, index, 'a Float32Array of interleaved x, y', args[index]);
     }
   }
   let count = args[countIndex];
   if (args.length <= countIndex || count === undefined) {
     if (args[first].length % 2 !== 0) {
-      arrayFail(fn, first, 'a Float32Array of whole points (an even length) when no count is given', args[first]);
+      fail(fn, first, 'a Float32Array of whole points (an even length) when no count is given', args[first]);
     }
     count = args[first].length / 2;
   } else if (!isInt32(count)) {
-    arrayFail(fn, countIndex, scalarChecks.i[1], count);
+    fail(fn, countIndex, scalarChecks.i[1], count);
   }
   if (count <= 0) return 0;
   for (const index of arrays) {
     if (args[index].length < 2 * count) {
-      arrayFail(fn, index, `a Float32Array of at least ${2 * count} floats (${count} points)`, args[index]);
+      fail(fn, index, `a Float32Array of at least ${2 * count} floats (${count} points)`, args[index]);
     }
   }
   return count;
